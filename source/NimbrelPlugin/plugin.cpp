@@ -1,0 +1,207 @@
+#include "plugin.h"
+
+#include <charconv>
+#include <exception>
+#include <locale>
+#include <optional>
+#include <regex>
+#include <string_view>
+#include <utility>
+
+using BakkesMod::Plugin::BakkesModPlugin;
+using BakkesMod::Plugin::PluginDescriptor;
+using nimbrel::LivenessToken;
+
+// --- Module globals ---
+// Destroyed in reverse order at unload: the pattern first, then the instance.
+
+std::shared_ptr<BakkesModPlugin> pluginInstance;
+
+namespace {
+
+// Built in the classic locale, so that white space means exactly space, tab,
+// line feed, vertical tab, form feed and carriage return whatever locale the
+// host process has set.
+const std::regex boostRangePattern = [] {
+    std::regex pattern;
+    pattern.imbue(std::locale::classic());
+    pattern.assign(
+        R"((\(\s*([0-9]+)(\.[0-9]+)?\s*,\s*([0-9]+)(\.[0-9]+)?\s*\))|(([0-9]+)(\.[0-9]+)?))",
+        std::regex::ECMAScript);
+    return pattern;
+}();
+
+enum PatternGroup {
+    PairForm = 1,
+    PairLowerDigits = 2,
+    PairUpperDigits = 4,
+    SingleDigits = 7,
+};
+
+// Percent digits to a fraction of a full tank; empty when the number does not
+// fit a 32-bit signed integer.
+std::optional<float> percentToFraction(const std::ssub_match& digits) {
+    std::int32_t percent = 0;
+    const std::string_view text(&*digits.first, static_cast<std::size_t>(digits.length()));
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), percent, 10);
+    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return static_cast<float>(percent) / 100.0f;
+}
+
+}  // namespace
+
+// --- Descriptor and entry points ---
+
+extern "C" {
+
+const PluginDescriptor exports = {
+    BakkesMod::Plugin::pluginApiVersion,
+    __FILE__,
+    "NimbrelPlugin",
+    "Nimbrel plugin",
+    "1.3",
+    3,  // bits 0 and 1: the match kinds the host offers the plug-in in
+    &getPlugin,
+    &deleteMe,
+};
+
+std::shared_ptr<BakkesModPlugin>* getPlugin() {
+    if (!pluginInstance) {
+        // Made for a NimbrelPlugin, so the count block destroys it as one. If
+        // the allocation throws, pluginInstance is untouched.
+        std::shared_ptr<BakkesModPlugin> created = std::make_shared<NimbrelPlugin>();
+        pluginInstance = std::move(created);
+    }
+    return &pluginInstance;
+}
+
+void deleteMe() {
+    if (pluginInstance) pluginInstance = nullptr;
+}
+
+}  // extern "C"
+
+// --- Console variables and load sequence ---
+
+void NimbrelPlugin::onLoad() {
+    CVarWrapper rangeVariable = hostCvarManager->registerCvar(
+        "nimbrel_boost_range", "(75,100)", "Nimbrel activates if boost is in this range", true,
+        true, 0.0f, true, 100.0f, true);
+    parseBoostRange(rangeVariable.getStringValue());
+    rangeVariable.addOnValueChanged(
+        [self = this, serial = liveness_.serial()](std::string, CVarWrapper variable) {
+            if (LivenessToken::isAlive(serial)) self->parseBoostRange(variable.getStringValue());
+        });
+
+    CVarWrapper enabledVariable = hostCvarManager->registerCvar(
+        "nimbrel_enabled", "1", "activate/deactivate nimbrel plugin", true, false, 0.0f, false,
+        0.0f, true);
+    setEnabled(enabledVariable.getBoolValue());
+    enabledVariable.addOnValueChanged(
+        [self = this, serial = liveness_.serial()](std::string, CVarWrapper variable) {
+            if (LivenessToken::isAlive(serial)) self->setEnabled(variable.getBoolValue());
+        });
+}
+
+// Leaves the loop, the cars and the hooked callbacks as they are; callbacks
+// that arrive after the object is gone find its token dead and do nothing.
+void NimbrelPlugin::onUnload() {}
+
+// --- Hiding loop ---
+
+void NimbrelPlugin::setEnabled(bool on) {
+    if (on) {
+        if (runState == Idle) {
+            runState = Running;
+            tick();
+        } else if (runState == Stopping) {
+            runState = Running;  // the pending tick carries the chain on
+        }
+    } else if (runState == Running) {
+        runState = Stopping;
+    }
+}
+
+void NimbrelPlugin::tick() {
+    if (runState == Stopping) {
+        runState = Idle;
+        unhideAllCars();
+        return;
+    }
+    if (isInOfflineMatch()) {
+        applyBoostVisibility();
+        scheduleTick(inMatchTickDelay);
+    } else {
+        scheduleTick(outOfMatchTickDelay);
+    }
+}
+
+void NimbrelPlugin::scheduleTick(float delaySeconds) {
+    hostGameWrapper->SetTimeout(
+        [self = this, serial = liveness_.serial()](GameWrapper*) {
+            if (LivenessToken::isAlive(serial)) self->tick();
+        },
+        delaySeconds);
+}
+
+// --- Visibility passes ---
+
+bool NimbrelPlugin::isInOfflineMatch() {
+    return hostGameWrapper->IsInGame() && !hostGameWrapper->IsInOnlineGame() &&
+           !hostGameWrapper->IsInFreeplay() && !hostGameWrapper->IsInCustomTraining();
+}
+
+void NimbrelPlugin::applyBoostVisibility() {
+    ServerWrapper server = hostGameWrapper->GetGameEventAsServer();
+    if (!server) return;
+    ArrayWrapper<CarWrapper> cars = server.GetCars();
+    for (std::int32_t index = 0; index < cars.Count(); ++index) {
+        CarWrapper car = cars.Get(index);
+        if (!car) continue;
+        BoostWrapper boost = car.GetBoostComponent();
+        if (!boost) continue;
+        const float fill = boost.GetPercentBoostFull();
+        // A NaN fill fails both comparisons and counts as outside.
+        const std::uint32_t hidden = boostRange.lower <= fill && fill <= boostRange.upper ? 1 : 0;
+        car.SetHidden2(hidden);
+        car.SetbHiddenSelf(hidden);
+    }
+}
+
+void NimbrelPlugin::unhideAllCars() {
+    if (!isInOfflineMatch()) return;
+    ServerWrapper server = hostGameWrapper->GetGameEventAsServer();
+    if (!server) return;
+    ArrayWrapper<CarWrapper> cars = server.GetCars();
+    for (std::int32_t index = 0; index < cars.Count(); ++index) {
+        CarWrapper car = cars.Get(index);
+        if (!car) continue;
+        car.SetHidden2(0);
+        car.SetbHiddenSelf(0);
+    }
+}
+
+// --- Range parser ---
+
+void NimbrelPlugin::parseBoostRange(std::string text) {
+    if (text.size() > maxRangeTextLength) return;
+
+    std::smatch match;
+    try {
+        if (!std::regex_match(text, match, boostRangePattern)) return;
+    } catch (const std::exception&) {
+        return;  // the engine gave up (complexity, memory): keep the range
+    }
+
+    if (match[PairForm].matched) {
+        const std::optional<float> upper = percentToFraction(match[PairUpperDigits]);
+        if (!upper) return;
+        const std::optional<float> lower = percentToFraction(match[PairLowerDigits]);
+        if (!lower) return;
+        boostRange = {*lower, *upper};
+    } else {
+        const std::optional<float> lower = percentToFraction(match[SingleDigits]);
+        if (!lower) return;
+        boostRange = {*lower, 1.0f};
+    }
+}

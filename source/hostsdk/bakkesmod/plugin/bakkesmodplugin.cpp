@@ -1,0 +1,36 @@
+#include "bakkesmod/plugin/bakkesmodplugin.h"
+
+#include <utility>
+
+namespace BakkesMod::Plugin {
+
+BakkesModPlugin::BakkesModPlugin() {}
+
+BakkesModPlugin::BakkesModPlugin(const BakkesModPlugin& other)
+    : hostCvarManager(other.hostCvarManager), hostGameWrapper(other.hostGameWrapper) {}
+
+BakkesModPlugin::BakkesModPlugin(BakkesModPlugin&& other) noexcept
+    : hostCvarManager(std::move(other.hostCvarManager)),
+      hostGameWrapper(std::move(other.hostGameWrapper)) {}
+
+BakkesModPlugin& BakkesModPlugin::operator=(const BakkesModPlugin& other) {
+    hostCvarManager = other.hostCvarManager;
+    hostGameWrapper = other.hostGameWrapper;
+    return *this;
+}
+
+BakkesModPlugin& BakkesModPlugin::operator=(BakkesModPlugin&& other) noexcept {
+    hostCvarManager = std::move(other.hostCvarManager);
+    hostGameWrapper = std::move(other.hostGameWrapper);
+    return *this;
+}
+
+// Members go in reverse order of declaration: hostGameWrapper first, then
+// hostCvarManager.
+BakkesModPlugin::~BakkesModPlugin() {}
+
+void BakkesModPlugin::onLoad() {}
+
+void BakkesModPlugin::onUnload() {}
+
+}  // namespace BakkesMod::Plugin

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "bakkesmod/wrappers/BoostWrapper.h"
+#include "bakkesmod/wrappers/VehicleWrapper.h"
+
+class BAKKESMOD_SDK_API CarWrapper : public VehicleWrapper {
+public:
+    explicit CarWrapper(std::uintptr_t address);
+    CarWrapper(const CarWrapper& other);
+    CarWrapper& operator=(const CarWrapper& other);
+    ~CarWrapper();
+
+    // Null when the car has no boost component.
+    BoostWrapper GetBoostComponent() const;
+};

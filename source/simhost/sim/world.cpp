@@ -1,0 +1,202 @@
+#include "sim/world.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <stdexcept>
+
+namespace sim {
+
+namespace {
+World* activeWorld = nullptr;
+}  // namespace
+
+std::string_view gameKindName(GameKind kind) {
+    switch (kind) {
+        case GameKind::None: return "none";
+        case GameKind::OfflineMatch: return "offline";
+        case GameKind::OnlineMatch: return "online";
+        case GameKind::Freeplay: return "freeplay";
+        case GameKind::CustomTraining: return "training";
+    }
+    return "?";
+}
+
+World::World()
+    : gameWrapper_(std::make_shared<GameWrapper>(reinterpret_cast<std::uintptr_t>(this))),
+      cvarManager_(std::make_shared<CVarManagerWrapper>(reinterpret_cast<std::uintptr_t>(this))) {
+    if (activeWorld != nullptr) throw std::logic_error("a simulated world is active already");
+    event_.target = {"event", -1};
+    activeWorld = this;
+}
+
+World::~World() {
+    // Timers and hooks may hold wrapper values; drop them while the world is
+    // still active so that their destructors are counted here.
+    timers_.clear();
+    cvars_.clear();
+    activeWorld = nullptr;
+}
+
+World& World::active() {
+    if (activeWorld == nullptr) throw std::logic_error("no simulated world is active");
+    return *activeWorld;
+}
+
+World* World::activeOrNull() { return activeWorld; }
+
+void World::setCarCount(int count) {
+    if (count < 0) throw std::invalid_argument("a car count cannot be negative");
+    cars_.clear();
+    cars_.reserve(static_cast<std::size_t>(count));
+    for (int index = 0; index < count; ++index) {
+        auto car = std::make_unique<Car>();
+        car->target = {"car", index};
+        car->boost = std::make_unique<Boost>();
+        car->boost->target = {"boost", index};
+        cars_.push_back(std::move(car));
+    }
+}
+
+Car& World::car(int index) {
+    if (index < 0 || index >= carCount()) throw std::out_of_range("no car with that index");
+    return *cars_[static_cast<std::size_t>(index)];
+}
+
+void World::setBoostFill(int index, float fill) {
+    Car& target = car(index);
+    if (!target.boost) {
+        target.boost = std::make_unique<Boost>();
+        target.boost->target = {"boost", index};
+    }
+    target.boost->fill = fill;
+}
+
+void World::removeBoost(int index) { car(index).boost.reset(); }
+
+Micros World::delayToMicros(float seconds) {
+    const double micros = std::round(static_cast<double>(seconds) * 1e6);
+    if (!(micros > 0.0)) return 0;  // negative, zero or NaN
+    constexpr double never = static_cast<double>(std::numeric_limits<Micros>::max() / 2);
+    return micros >= never ? static_cast<Micros>(never) : static_cast<Micros>(micros);
+}
+
+void World::schedule(Micros delay, std::function<void(GameWrapper*)> callback) {
+    const Micros due = delay > std::numeric_limits<Micros>::max() - now_
+                           ? std::numeric_limits<Micros>::max()
+                           : now_ + delay;
+    timers_.emplace(std::make_pair(due, nextTimerSequence_++),
+                    Timer{currentOwner_, std::move(callback)});
+}
+
+void World::advance(Micros duration) {
+    if (duration < 0) throw std::invalid_argument("the clock cannot go back");
+    const Micros end = duration > std::numeric_limits<Micros>::max() - now_
+                           ? std::numeric_limits<Micros>::max()
+                           : now_ + duration;
+    while (!timers_.empty() && timers_.begin()->first.first <= end) {
+        auto due = timers_.extract(timers_.begin());
+        now_ = due.key().first;
+        Timer timer = std::move(due.mapped());
+        OwnerScope scope(*this, timer.owner);
+        timer.callback(gameWrapper_.get());
+    }
+    now_ = end;
+}
+
+std::vector<Micros> World::pendingDueTimes() const {
+    std::vector<Micros> due;
+    due.reserve(timers_.size());
+    for (const auto& [key, timer] : timers_) due.push_back(key.first);
+    return due;
+}
+
+CVar& World::registerCvar(const std::string& name, const CVarRegistration& registration) {
+    auto found = cvars_.find(name);
+    if (found == cvars_.end()) {
+        auto cvar = std::make_unique<CVar>();
+        cvar->name = name;
+        cvar->value = registration.defaultValue;
+        found = cvars_.emplace(name, std::move(cvar)).first;
+    } else if (!found->second->registered) {
+        // Registration starts from the text set before it, not from the default.
+    } else {
+        return *found->second;
+    }
+    found->second->registered = true;
+    found->second->registration = registration;
+    return *found->second;
+}
+
+void World::setCvar(const std::string& name, std::string text) {
+    CVar* cvar = findCvar(name);
+    if (cvar == nullptr) {
+        auto fresh = std::make_unique<CVar>();
+        fresh->name = name;
+        cvar = cvars_.emplace(name, std::move(fresh)).first->second.get();
+    }
+    std::string previous = std::exchange(cvar->value, std::move(text));
+    if (!cvar->registered) return;
+    // A callback may hook or drop callbacks; run the ones hooked before the change.
+    const std::vector<CVar::Hook> hooks = cvar->hooks;
+    for (const CVar::Hook& hook : hooks) {
+        OwnerScope scope(*this, hook.owner);
+        hook.callback(previous, CVarWrapper(reinterpret_cast<std::uintptr_t>(cvar)));
+    }
+}
+
+CVar* World::findCvar(std::string_view name) {
+    auto found = cvars_.find(name);
+    return found == cvars_.end() ? nullptr : found->second.get();
+}
+
+void World::hook(CVar& cvar, ChangeCallback callback) {
+    cvar.hooks.push_back({currentOwner_, std::move(callback)});
+}
+
+std::vector<std::string> World::cvarNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, cvar] : cvars_) names.push_back(name);
+    return names;
+}
+
+World::OwnerScope::OwnerScope(World& world, OwnerId owner)
+    : world_(world), saved_(world.currentOwner_) {
+    world_.currentOwner_ = owner;
+}
+
+World::OwnerScope::~OwnerScope() { world_.currentOwner_ = saved_; }
+
+void World::dropOwnedBy(OwnerId owner) {
+    std::erase_if(timers_, [owner](const auto& entry) { return entry.second.owner == owner; });
+    for (auto& [name, cvar] : cvars_) {
+        std::erase_if(cvar->hooks, [owner](const CVar::Hook& hook) { return hook.owner == owner; });
+    }
+}
+
+void World::setCallObserver(std::function<void(const CallRecord&)> observer) {
+    observer_ = std::move(observer);
+}
+
+void World::record(Call call, Target target, double number, std::string_view text) {
+    stats_.countCall(call);
+    if (observer_) observer_(CallRecord{now_, call, target, number, text});
+}
+
+bool cvarTextAsBool(std::string_view text) {
+    const std::string copy(text);
+    const char* begin = copy.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(begin, &end);
+    if (end == begin) return false;
+    while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r' || *end == '\f' ||
+           *end == '\v') {
+        ++end;
+    }
+    if (static_cast<std::size_t>(end - begin) != copy.size()) return false;
+    return !std::isnan(value) && value != 0.0;
+}
+
+}  // namespace sim

@@ -1,0 +1,191 @@
+// The simulated SDK that the tests and nimbrel-sim stand on: its clock,
+// timers, console variables and bookkeeping.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "bakkesmod/wrappers/CVarManagerWrapper.h"
+#include "bakkesmod/wrappers/GameWrapper.h"
+#include "sim/world.h"
+
+namespace {
+
+using sim::Micros;
+using sim::World;
+
+class SimulatedWorld : public ::testing::Test {
+protected:
+    void at(Micros delay, std::string name) {
+        world.schedule(delay, [this, name](GameWrapper*) {
+            ran.push_back(name + "@" + std::to_string(world.now()));
+        });
+    }
+    World world;
+    std::vector<std::string> ran;
+};
+
+TEST_F(SimulatedWorld, RunsDueTimersInDueOrderWithTiesInScheduleOrder) {
+    at(300, "c");
+    at(100, "a");
+    at(300, "d");
+    at(200, "b");
+    at(301, "late");
+
+    world.advance(300);
+
+    EXPECT_EQ(ran, (std::vector<std::string>{"a@100", "b@200", "c@300", "d@300"}));
+    EXPECT_EQ(world.now(), 300);
+    EXPECT_EQ(world.pendingTimers(), 1u);
+}
+
+TEST_F(SimulatedWorld, RunsTimersScheduledDuringAnAdvanceThatFallDueWithinIt) {
+    world.schedule(100, [this](GameWrapper* game) {
+        EXPECT_EQ(game, world.gameWrapper().get());
+        ran.push_back("first@" + std::to_string(world.now()));
+        at(0, "same-instant");
+        at(50, "inside");
+        at(500, "outside");
+    });
+
+    world.advance(200);
+
+    EXPECT_EQ(ran, (std::vector<std::string>{"first@100", "same-instant@100", "inside@150"}));
+    EXPECT_EQ(world.now(), 200);
+    EXPECT_EQ(world.pendingDueTimes(), std::vector<Micros>{600});
+}
+
+TEST_F(SimulatedWorld, SetTimeoutRoundsTheDelayToTheNearestMicrosecond) {
+    struct Case {
+        float seconds;
+        Micros micros;
+    };
+    for (const Case& c : {Case{0.1f, 100'000}, Case{1.0f, 1'000'000}, Case{0.0000004f, 0},
+                          Case{0.0000006f, 1}, Case{-1.0f, 0},
+                          Case{std::numeric_limits<float>::quiet_NaN(), 0}}) {
+        EXPECT_EQ(World::delayToMicros(c.seconds), c.micros) << c.seconds;
+    }
+    EXPECT_GT(World::delayToMicros(std::numeric_limits<float>::infinity()), Micros{1} << 60);
+
+    world.gameWrapper()->SetTimeout([](GameWrapper*) {}, 0.1f);
+    EXPECT_EQ(world.pendingDueTimes(), std::vector<Micros>{100'000});
+}
+
+TEST_F(SimulatedWorld, RegisteringANameTwiceGivesTheSameVariable) {
+    sim::CVar& first = world.registerCvar("x", {"1", "first"});
+    sim::CVar& second = world.registerCvar("x", {"2", "second"});
+    EXPECT_EQ(&first, &second);
+    EXPECT_EQ(first.value, "1");
+    EXPECT_EQ(first.registration.description, "first");
+}
+
+TEST_F(SimulatedWorld, TextSetBeforeRegistrationIsWhereRegistrationStarts) {
+    world.setCvar("x", "(10,20)");
+    EXPECT_EQ(world.registerCvar("x", {"(75,100)", ""}).value, "(10,20)");
+    EXPECT_EQ(world.registerCvar("y", {"(75,100)", ""}).value, "(75,100)");
+}
+
+TEST_F(SimulatedWorld, EverySetRunsTheChangeCallbacksInHookOrderEvenForTheSameText) {
+    sim::CVar& cvar = world.registerCvar("x", {"a", ""});
+    CVarWrapper wrapper = world.cvarManager()->registerCvar("x", "", "", false, false, 0, false,
+                                                            0, false);
+    std::vector<std::string> seen;
+    wrapper.addOnValueChanged([&](std::string previous, CVarWrapper changed) {
+        seen.push_back("1:" + previous + ">" + changed.getStringValue());
+    });
+    wrapper.addOnValueChanged([&](std::string, CVarWrapper changed) {
+        seen.push_back("2:" + changed.getStringValue());
+    });
+
+    world.setCvar("x", "b");
+    world.setCvar("x", "b");
+
+    EXPECT_EQ(seen, (std::vector<std::string>{"1:a>b", "2:b", "1:b>b", "2:b"}));
+    EXPECT_EQ(cvar.value, "b");
+}
+
+TEST_F(SimulatedWorld, SettingAnUnregisteredVariableRunsNothing) {
+    world.setCvar("x", "1");
+    EXPECT_FALSE(world.findCvar("x")->registered);
+    EXPECT_TRUE(world.findCvar("x")->hooks.empty());
+}
+
+TEST(CvarTextAsBool, IsTrueForAWholeNonZeroNumber) {
+    struct Case {
+        const char* text;
+        bool value;
+    };
+    for (const Case& c : {Case{"1", true}, Case{"0", false}, Case{"2", true}, Case{"-1", true},
+                          Case{"0.5", true}, Case{"0.0", false}, Case{" 1 ", true},
+                          Case{"", false}, Case{"abc", false}, Case{"1x", false},
+                          Case{"nan", false}, Case{"true", false}}) {
+        EXPECT_EQ(sim::cvarTextAsBool(c.text), c.value) << '"' << c.text << '"';
+    }
+    EXPECT_FALSE(sim::cvarTextAsBool(std::string("1\0", 2))) << "a NUL is not white space";
+}
+
+TEST_F(SimulatedWorld, DroppingAnOwnerRemovesItsTimersAndCallbacksOnly) {
+    sim::CVar& cvar = world.registerCvar("x", {"a", ""});
+    {
+        World::OwnerScope module(world, 7);
+        at(100, "module");
+        world.hook(cvar, [&](std::string, CVarWrapper) { ran.push_back("module hook"); });
+    }
+    at(100, "host");
+    world.hook(cvar, [&](std::string, CVarWrapper) { ran.push_back("host hook"); });
+
+    world.dropOwnedBy(7);
+    world.advance(100);
+    world.setCvar("x", "b");
+
+    EXPECT_EQ(ran, (std::vector<std::string>{"host@100", "host hook"}));
+}
+
+TEST_F(SimulatedWorld, CallbacksRunUnderTheOwnerThatRegisteredThem) {
+    {
+        World::OwnerScope module(world, 7);
+        world.schedule(10, [this](GameWrapper*) { at(10, "rescheduled"); });
+    }
+    EXPECT_EQ(world.currentOwner(), 0u);
+    world.advance(10);
+    world.dropOwnedBy(7);
+    EXPECT_EQ(world.pendingTimers(), 0u) << "a timer scheduled by a module's timer is the module's";
+}
+
+TEST_F(SimulatedWorld, CountsWrapperValuesAndCalls) {
+    world.setCarCount(1);
+    {
+        ServerWrapper server = world.gameWrapper()->GetGameEventAsServer();
+        ArrayWrapper<CarWrapper> cars = server.GetCars();
+        CarWrapper car = cars.Get(0);
+        CarWrapper copy = car;
+        EXPECT_EQ(world.stats().wrapper(sim::Wrapper::Car).alive(), 2);
+        EXPECT_EQ(world.stats().wrapper(sim::Wrapper::Actor).alive(), 3);
+        EXPECT_FALSE(cars.Get(1)) << "an index past the end is a null car";
+    }
+    EXPECT_EQ(world.stats().aliveWrappers(), 0);
+    EXPECT_EQ(world.stats().calls(sim::Call::Get), 2u);
+    EXPECT_EQ(world.stats().calls(sim::Call::GetGameEventAsServer), 1u);
+}
+
+TEST_F(SimulatedWorld, NullEventHasAnEmptyCarList) {
+    world.setCarCount(3);
+    world.setEventPresent(false);
+    ServerWrapper server = world.gameWrapper()->GetGameEventAsServer();
+    EXPECT_FALSE(server);
+    EXPECT_EQ(server.GetCars().Count(), 0);
+}
+
+TEST(SimulatedWorldLifetime, OnlyOneWorldIsActiveAtATime) {
+    {
+        World world;
+        EXPECT_EQ(&World::active(), &world);
+        EXPECT_THROW(World second, std::logic_error);
+    }
+    EXPECT_EQ(World::activeOrNull(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "plugin.h"
+#include "sim/world.h"
+
+namespace sim {
+inline void PrintTo(GameKind kind, std::ostream* out) { *out << gameKindName(kind); }
+}  // namespace sim
+
+inline const char* runStateName(RunState state) {
+    switch (state) {
+        case Idle: return "Idle";
+        case Running: return "Running";
+        case Stopping: return "Stopping";
+    }
+    return "?";
+}
+
+// A simulated world and one plug-in object wired to it, the way the host wires
+// them before onLoad. Every SDK call the plug-in makes is recorded, and every
+// test ends by checking that no wrapper value outlived its use.
+class PluginFixture : public ::testing::Test {
+protected:
+    PluginFixture() {
+        plugin.hostCvarManager = world.cvarManager();
+        plugin.hostGameWrapper = world.gameWrapper();
+        world.setCallObserver([this](const sim::CallRecord& record) { calls.push_back(record); });
+    }
+
+    void TearDown() override {
+        for (std::size_t type = 0; type < sim::wrapperKinds; ++type) {
+            const auto wrapper = static_cast<sim::Wrapper>(type);
+            EXPECT_EQ(world.stats().wrapper(wrapper).alive(), 0)
+                << sim::wrapperName(wrapper) << " values outlived their use";
+        }
+    }
+
+    // An offline match whose cars have these fills.
+    void offlineMatchWithFills(std::initializer_list<float> fills) {
+        world.setGameKind(sim::GameKind::OfflineMatch);
+        world.setCarCount(static_cast<int>(fills.size()));
+        int index = 0;
+        for (float fill : fills) world.setBoostFill(index++, fill);
+    }
+
+    void advanceSeconds(double seconds) {
+        world.advance(static_cast<sim::Micros>(seconds * 1e6 + 0.5));
+    }
+
+    bool isHidden(int car) { return flags(car) == std::pair{1u, 1u}; }
+    bool isShown(int car) { return flags(car) == std::pair{0u, 0u}; }
+    std::pair<std::uint32_t, std::uint32_t> flags(int car) {
+        return {world.car(car).hidden2, world.car(car).hiddenSelf};
+    }
+
+    std::vector<sim::Call> recordedCalls() const {
+        std::vector<sim::Call> kinds;
+        for (const sim::CallRecord& record : calls) kinds.push_back(record.call);
+        return kinds;
+    }
+    std::size_t countOf(sim::Call call) const {
+        std::size_t count = 0;
+        for (const sim::CallRecord& record : calls) count += record.call == call ? 1 : 0;
+        return count;
+    }
+    std::vector<std::string> trace() const {
+        std::vector<std::string> lines;
+        for (const sim::CallRecord& record : calls) lines.push_back(sim::formatCallRecord(record));
+        return lines;
+    }
+
+    // Declared first: the world outlives the plug-in that points into it.
+    sim::World world;
+    NimbrelPlugin plugin;
+    std::vector<sim::CallRecord> calls;
+};
