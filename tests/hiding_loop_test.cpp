@@ -12,8 +12,10 @@ namespace {
 class HidingLoop : public PluginFixture {
 protected:
     void bringTo(RunState state) {
-        if (state == Running || state == Stopping) plugin.setEnabled(true);
-        if (state == Stopping) plugin.setEnabled(false);
+        if (state == Running || state == Stopping)
+            plugin.setEnabled(true);
+        if (state == Stopping)
+            plugin.setEnabled(false);
         ASSERT_EQ(plugin.runState, state);
     }
 };
@@ -47,14 +49,13 @@ TEST_P(Handshake, FollowsTheTransitionTable) {
     EXPECT_EQ(world.pendingTimers(), c.ticksAtOnce ? 1u : pendingBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryStateAndSwitch, Handshake,
-    ::testing::Values(HandshakeCase{Idle, true, Running, true},
-                      HandshakeCase{Idle, false, Idle, false},
-                      HandshakeCase{Running, true, Running, false},
-                      HandshakeCase{Running, false, Stopping, false},
-                      HandshakeCase{Stopping, true, Running, false},
-                      HandshakeCase{Stopping, false, Stopping, false}));
+INSTANTIATE_TEST_SUITE_P(EveryStateAndSwitch, Handshake,
+                         ::testing::Values(HandshakeCase{Idle, true, Running, true},
+                                           HandshakeCase{Idle, false, Idle, false},
+                                           HandshakeCase{Running, true, Running, false},
+                                           HandshakeCase{Running, false, Stopping, false},
+                                           HandshakeCase{Stopping, true, Running, false},
+                                           HandshakeCase{Stopping, false, Stopping, false}));
 
 TEST_F(HidingLoop, EnablingTwiceKeepsOneChain) {
     plugin.setEnabled(true);

@@ -63,9 +63,9 @@ TEST_F(SimulatedWorld, SetTimeoutRoundsTheDelayToTheNearestMicrosecond) {
         float seconds;
         Micros micros;
     };
-    for (const Case& c : {Case{0.1f, 100'000}, Case{1.0f, 1'000'000}, Case{0.0000004f, 0},
-                          Case{0.0000006f, 1}, Case{-1.0f, 0},
-                          Case{std::numeric_limits<float>::quiet_NaN(), 0}}) {
+    for (const Case& c :
+         {Case{0.1f, 100'000}, Case{1.0f, 1'000'000}, Case{0.0000004f, 0}, Case{0.0000006f, 1},
+          Case{-1.0f, 0}, Case{std::numeric_limits<float>::quiet_NaN(), 0}}) {
         EXPECT_EQ(World::delayToMicros(c.seconds), c.micros) << c.seconds;
     }
     EXPECT_GT(World::delayToMicros(std::numeric_limits<float>::infinity()), Micros{1} << 60);
@@ -90,15 +90,14 @@ TEST_F(SimulatedWorld, TextSetBeforeRegistrationIsWhereRegistrationStarts) {
 
 TEST_F(SimulatedWorld, EverySetRunsTheChangeCallbacksInHookOrderEvenForTheSameText) {
     sim::CVar& cvar = world.registerCvar("x", {"a", ""});
-    CVarWrapper wrapper = world.cvarManager()->registerCvar("x", "", "", false, false, 0, false,
-                                                            0, false);
+    CVarWrapper wrapper =
+        world.cvarManager()->registerCvar("x", "", "", false, false, 0, false, 0, false);
     std::vector<std::string> seen;
     wrapper.addOnValueChanged([&](std::string previous, CVarWrapper changed) {
         seen.push_back("1:" + previous + ">" + changed.getStringValue());
     });
-    wrapper.addOnValueChanged([&](std::string, CVarWrapper changed) {
-        seen.push_back("2:" + changed.getStringValue());
-    });
+    wrapper.addOnValueChanged(
+        [&](std::string, CVarWrapper changed) { seen.push_back("2:" + changed.getStringValue()); });
 
     world.setCvar("x", "b");
     world.setCvar("x", "b");
@@ -118,10 +117,10 @@ TEST(CvarTextAsBool, IsTrueForAWholeNonZeroNumber) {
         const char* text;
         bool value;
     };
-    for (const Case& c : {Case{"1", true}, Case{"0", false}, Case{"2", true}, Case{"-1", true},
-                          Case{"0.5", true}, Case{"0.0", false}, Case{" 1 ", true},
-                          Case{"", false}, Case{"abc", false}, Case{"1x", false},
-                          Case{"nan", false}, Case{"true", false}}) {
+    for (const Case& c :
+         {Case{"1", true}, Case{"0", false}, Case{"2", true}, Case{"-1", true}, Case{"0.5", true},
+          Case{"0.0", false}, Case{" 1 ", true}, Case{"", false}, Case{"abc", false},
+          Case{"1x", false}, Case{"nan", false}, Case{"true", false}}) {
         EXPECT_EQ(sim::cvarTextAsBool(c.text), c.value) << '"' << c.text << '"';
     }
     EXPECT_FALSE(sim::cvarTextAsBool(std::string("1\0", 2))) << "a NUL is not white space";

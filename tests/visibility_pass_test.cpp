@@ -35,17 +35,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ContextCase{GameKind::None, {Call::IsInGame}, false},
         ContextCase{GameKind::OnlineMatch, {Call::IsInGame, Call::IsInOnlineGame}, false},
-        ContextCase{GameKind::Freeplay,
-                    {Call::IsInGame, Call::IsInOnlineGame, Call::IsInFreeplay},
-                    false},
-        ContextCase{GameKind::CustomTraining,
-                    {Call::IsInGame, Call::IsInOnlineGame, Call::IsInFreeplay,
-                     Call::IsInCustomTraining},
-                    false},
-        ContextCase{GameKind::OfflineMatch,
-                    {Call::IsInGame, Call::IsInOnlineGame, Call::IsInFreeplay,
-                     Call::IsInCustomTraining},
-                    true}));
+        ContextCase{
+            GameKind::Freeplay, {Call::IsInGame, Call::IsInOnlineGame, Call::IsInFreeplay}, false},
+        ContextCase{
+            GameKind::CustomTraining,
+            {Call::IsInGame, Call::IsInOnlineGame, Call::IsInFreeplay, Call::IsInCustomTraining},
+            false},
+        ContextCase{
+            GameKind::OfflineMatch,
+            {Call::IsInGame, Call::IsInOnlineGame, Call::IsInFreeplay, Call::IsInCustomTraining},
+            true}));
 
 struct FillCase {
     BoostRange range;
@@ -57,7 +56,9 @@ void PrintTo(const FillCase& c, std::ostream* out) {
     *out << "range (" << c.range.lower << ", " << c.range.upper << ") fill " << c.fill;
 }
 
-void PrintTo(const ContextCase& c, std::ostream* out) { sim::PrintTo(c.kind, out); }
+void PrintTo(const ContextCase& c, std::ostream* out) {
+    sim::PrintTo(c.kind, out);
+}
 
 class HidingByFill : public VisibilityPass, public ::testing::WithParamInterface<FillCase> {};
 
@@ -82,18 +83,13 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{{0.75f, 1.0f}, 1.0f, true},   // upper bound is inside
                       FillCase{{0.75f, 1.0f}, std::nextafter(0.75f, 0.0f), false},
                       FillCase{{0.75f, 1.0f}, std::nextafter(1.0f, 2.0f), false},
-                      FillCase{{0.75f, 1.0f}, 0.5f, false},
-                      FillCase{{0.0f, 1.0f}, 0.0f, true},
-                      FillCase{{0.0f, 1.0f}, 0.5f, true},
-                      FillCase{{0.0f, 1.0f}, -0.0f, true},
+                      FillCase{{0.75f, 1.0f}, 0.5f, false}, FillCase{{0.0f, 1.0f}, 0.0f, true},
+                      FillCase{{0.0f, 1.0f}, 0.5f, true}, FillCase{{0.0f, 1.0f}, -0.0f, true},
                       FillCase{{0.0f, 1.0f}, nan, false},  // NaN is never inside
-                      FillCase{{0.0f, 1.0f}, inf, false},
-                      FillCase{{0.0f, 1.0f}, -inf, false},
+                      FillCase{{0.0f, 1.0f}, inf, false}, FillCase{{0.0f, 1.0f}, -inf, false},
                       FillCase{{0.8f, 0.2f}, 0.5f, false},  // lower above upper: nothing inside
-                      FillCase{{0.8f, 0.2f}, 0.8f, false},
-                      FillCase{{0.8f, 0.2f}, 0.2f, false},
-                      FillCase{{1.5f, 1.0f}, 1.0f, false},
-                      FillCase{{1.5f, 1.0f}, 0.0f, false}));
+                      FillCase{{0.8f, 0.2f}, 0.8f, false}, FillCase{{0.8f, 0.2f}, 0.2f, false},
+                      FillCase{{1.5f, 1.0f}, 1.0f, false}, FillCase{{1.5f, 1.0f}, 0.0f, false}));
 
 TEST_F(VisibilityPass, AsksTheCountBeforeEveryIndexAndSetsBothFlagsInOrder) {
     offlineMatchWithFills({0.9f, 0.1f});

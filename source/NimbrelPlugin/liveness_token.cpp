@@ -7,13 +7,18 @@ constinit std::uint64_t nextSerial = 1;
 constinit LivenessToken* firstLiveToken = nullptr;
 }  // namespace
 
-LivenessToken::LivenessToken() : serial_(nextSerial++) { link(); }
+LivenessToken::LivenessToken() : serial_(nextSerial++) {
+    link();
+}
 
-LivenessToken::LivenessToken(const LivenessToken&) : serial_(nextSerial++) { link(); }
+LivenessToken::LivenessToken(const LivenessToken&) : serial_(nextSerial++) {
+    link();
+}
 
 void LivenessToken::link() {
     next_ = firstLiveToken;
-    if (next_ != nullptr) next_->previous_ = this;
+    if (next_ != nullptr)
+        next_->previous_ = this;
     firstLiveToken = this;
 }
 
@@ -23,12 +28,14 @@ LivenessToken::~LivenessToken() {
     } else {
         firstLiveToken = next_;
     }
-    if (next_ != nullptr) next_->previous_ = previous_;
+    if (next_ != nullptr)
+        next_->previous_ = previous_;
 }
 
 bool LivenessToken::isAlive(std::uint64_t serial) {
     for (const LivenessToken* token = firstLiveToken; token != nullptr; token = token->next_) {
-        if (token->serial_ == serial) return true;
+        if (token->serial_ == serial)
+            return true;
     }
     return false;
 }

@@ -44,7 +44,8 @@ std::optional<float> percentToFraction(const std::ssub_match& digits) {
     std::int32_t percent = 0;
     const std::string_view text(&*digits.first, static_cast<std::size_t>(digits.length()));
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), percent, 10);
-    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    if (error != std::errc{} || end != text.data() + text.size())
+        return std::nullopt;
     return static_cast<float>(percent) / 100.0f;
 }
 
@@ -76,7 +77,8 @@ std::shared_ptr<BakkesModPlugin>* getPlugin() {
 }
 
 void deleteMe() {
-    if (pluginInstance) pluginInstance = nullptr;
+    if (pluginInstance)
+        pluginInstance = nullptr;
 }
 
 }  // extern "C"
@@ -90,16 +92,18 @@ void NimbrelPlugin::onLoad() {
     parseBoostRange(rangeVariable.getStringValue());
     rangeVariable.addOnValueChanged(
         [self = this, serial = liveness_.serial()](std::string, CVarWrapper variable) {
-            if (LivenessToken::isAlive(serial)) self->parseBoostRange(variable.getStringValue());
+            if (LivenessToken::isAlive(serial))
+                self->parseBoostRange(variable.getStringValue());
         });
 
-    CVarWrapper enabledVariable = hostCvarManager->registerCvar(
-        "nimbrel_enabled", "1", "activate/deactivate nimbrel plugin", true, false, 0.0f, false,
-        0.0f, true);
+    CVarWrapper enabledVariable =
+        hostCvarManager->registerCvar("nimbrel_enabled", "1", "activate/deactivate nimbrel plugin",
+                                      true, false, 0.0f, false, 0.0f, true);
     setEnabled(enabledVariable.getBoolValue());
     enabledVariable.addOnValueChanged(
         [self = this, serial = liveness_.serial()](std::string, CVarWrapper variable) {
-            if (LivenessToken::isAlive(serial)) self->setEnabled(variable.getBoolValue());
+            if (LivenessToken::isAlive(serial))
+                self->setEnabled(variable.getBoolValue());
         });
 }
 
@@ -139,7 +143,8 @@ void NimbrelPlugin::tick() {
 void NimbrelPlugin::scheduleTick(float delaySeconds) {
     hostGameWrapper->SetTimeout(
         [self = this, serial = liveness_.serial()](GameWrapper*) {
-            if (LivenessToken::isAlive(serial)) self->tick();
+            if (LivenessToken::isAlive(serial))
+                self->tick();
         },
         delaySeconds);
 }
@@ -153,13 +158,16 @@ bool NimbrelPlugin::isInOfflineMatch() {
 
 void NimbrelPlugin::applyBoostVisibility() {
     ServerWrapper server = hostGameWrapper->GetGameEventAsServer();
-    if (!server) return;
+    if (!server)
+        return;
     ArrayWrapper<CarWrapper> cars = server.GetCars();
     for (std::int32_t index = 0; index < cars.Count(); ++index) {
         CarWrapper car = cars.Get(index);
-        if (!car) continue;
+        if (!car)
+            continue;
         BoostWrapper boost = car.GetBoostComponent();
-        if (!boost) continue;
+        if (!boost)
+            continue;
         const float fill = boost.GetPercentBoostFull();
         // A NaN fill fails both comparisons and counts as outside.
         const std::uint32_t hidden = boostRange.lower <= fill && fill <= boostRange.upper ? 1 : 0;
@@ -169,13 +177,16 @@ void NimbrelPlugin::applyBoostVisibility() {
 }
 
 void NimbrelPlugin::unhideAllCars() {
-    if (!isInOfflineMatch()) return;
+    if (!isInOfflineMatch())
+        return;
     ServerWrapper server = hostGameWrapper->GetGameEventAsServer();
-    if (!server) return;
+    if (!server)
+        return;
     ArrayWrapper<CarWrapper> cars = server.GetCars();
     for (std::int32_t index = 0; index < cars.Count(); ++index) {
         CarWrapper car = cars.Get(index);
-        if (!car) continue;
+        if (!car)
+            continue;
         car.SetHidden2(0);
         car.SetbHiddenSelf(0);
     }
@@ -184,24 +195,29 @@ void NimbrelPlugin::unhideAllCars() {
 // --- Range parser ---
 
 void NimbrelPlugin::parseBoostRange(std::string text) {
-    if (text.size() > maxRangeTextLength) return;
+    if (text.size() > maxRangeTextLength)
+        return;
 
     std::smatch match;
     try {
-        if (!std::regex_match(text, match, boostRangePattern)) return;
+        if (!std::regex_match(text, match, boostRangePattern))
+            return;
     } catch (const std::exception&) {
         return;  // the engine gave up (complexity, memory): keep the range
     }
 
     if (match[PairForm].matched) {
         const std::optional<float> upper = percentToFraction(match[PairUpperDigits]);
-        if (!upper) return;
+        if (!upper)
+            return;
         const std::optional<float> lower = percentToFraction(match[PairLowerDigits]);
-        if (!lower) return;
+        if (!lower)
+            return;
         boostRange = {*lower, *upper};
     } else {
         const std::optional<float> lower = percentToFraction(match[SingleDigits]);
-        if (!lower) return;
+        if (!lower)
+            return;
         boostRange = {*lower, 1.0f};
     }
 }

@@ -25,20 +25,26 @@ ActorWrapper& ActorWrapper::operator=(const ActorWrapper& other) {
     memory_address = other.memory_address;
     return *this;
 }
-ActorWrapper::~ActorWrapper() { countDestroyed(Wrapper::Actor); }
+ActorWrapper::~ActorWrapper() {
+    countDestroyed(Wrapper::Actor);
+}
 
-ActorWrapper::operator bool() const { return memory_address != 0; }
+ActorWrapper::operator bool() const {
+    return memory_address != 0;
+}
 
 void ActorWrapper::SetHidden2(std::uint32_t flag) {
     Actor* actor = objectAt<Actor>(memory_address);
     record(Call::SetHidden2, actor != nullptr ? actor->target : sim::Target{"null"}, flag);
-    if (actor != nullptr) actor->hidden2 = flag;
+    if (actor != nullptr)
+        actor->hidden2 = flag;
 }
 
 void ActorWrapper::SetbHiddenSelf(std::uint32_t flag) {
     Actor* actor = objectAt<Actor>(memory_address);
     record(Call::SetbHiddenSelf, actor != nullptr ? actor->target : sim::Target{"null"}, flag);
-    if (actor != nullptr) actor->hiddenSelf = flag;
+    if (actor != nullptr)
+        actor->hiddenSelf = flag;
 }
 
 // --- GameEventWrapper, ServerWrapper ---
@@ -53,7 +59,9 @@ GameEventWrapper& GameEventWrapper::operator=(const GameEventWrapper& other) {
     ActorWrapper::operator=(other);
     return *this;
 }
-GameEventWrapper::~GameEventWrapper() { countDestroyed(Wrapper::GameEvent); }
+GameEventWrapper::~GameEventWrapper() {
+    countDestroyed(Wrapper::GameEvent);
+}
 
 ServerWrapper::ServerWrapper(std::uintptr_t address) : GameEventWrapper(address) {
     countConstructed(Wrapper::Server);
@@ -65,13 +73,15 @@ ServerWrapper& ServerWrapper::operator=(const ServerWrapper& other) {
     GameEventWrapper::operator=(other);
     return *this;
 }
-ServerWrapper::~ServerWrapper() { countDestroyed(Wrapper::Server); }
+ServerWrapper::~ServerWrapper() {
+    countDestroyed(Wrapper::Server);
+}
 
 ArrayWrapper<CarWrapper> ServerWrapper::GetCars() const {
     record(Call::GetCars, {"event"});
     // The event's car list lives in the world; a null event has an empty list.
-    return ArrayWrapper<CarWrapper>(
-        memory_address != 0 ? addressOf(sim::World::activeOrNull()) : std::uintptr_t{0});
+    return ArrayWrapper<CarWrapper>(memory_address != 0 ? addressOf(sim::World::activeOrNull())
+                                                        : std::uintptr_t{0});
 }
 
 // --- VehicleWrapper, CarWrapper ---
@@ -86,7 +96,9 @@ VehicleWrapper& VehicleWrapper::operator=(const VehicleWrapper& other) {
     ActorWrapper::operator=(other);
     return *this;
 }
-VehicleWrapper::~VehicleWrapper() { countDestroyed(Wrapper::Vehicle); }
+VehicleWrapper::~VehicleWrapper() {
+    countDestroyed(Wrapper::Vehicle);
+}
 
 CarWrapper::CarWrapper(std::uintptr_t address) : VehicleWrapper(address) {
     countConstructed(Wrapper::Car);
@@ -98,7 +110,9 @@ CarWrapper& CarWrapper::operator=(const CarWrapper& other) {
     VehicleWrapper::operator=(other);
     return *this;
 }
-CarWrapper::~CarWrapper() { countDestroyed(Wrapper::Car); }
+CarWrapper::~CarWrapper() {
+    countDestroyed(Wrapper::Car);
+}
 
 BoostWrapper CarWrapper::GetBoostComponent() const {
     auto* car = objectAt<sim::Car>(memory_address);
@@ -118,12 +132,13 @@ BoostWrapper& BoostWrapper::operator=(const BoostWrapper& other) {
     ActorWrapper::operator=(other);
     return *this;
 }
-BoostWrapper::~BoostWrapper() { countDestroyed(Wrapper::Boost); }
+BoostWrapper::~BoostWrapper() {
+    countDestroyed(Wrapper::Boost);
+}
 
 float BoostWrapper::GetPercentBoostFull() const {
     auto* boost = objectAt<sim::Boost>(memory_address);
     const float fill = boost != nullptr ? boost->fill : 0.0f;
-    record(Call::GetPercentBoostFull, boost != nullptr ? boost->target : sim::Target{"null"},
-           fill);
+    record(Call::GetPercentBoostFull, boost != nullptr ? boost->target : sim::Target{"null"}, fill);
     return fill;
 }

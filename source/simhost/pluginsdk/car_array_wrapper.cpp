@@ -19,7 +19,9 @@ ArrayWrapper<CarWrapper>& ArrayWrapper<CarWrapper>::operator=(const ArrayWrapper
     memory_address = other.memory_address;
     return *this;
 }
-ArrayWrapper<CarWrapper>::~ArrayWrapper() { countDestroyed(Wrapper::CarArray); }
+ArrayWrapper<CarWrapper>::~ArrayWrapper() {
+    countDestroyed(Wrapper::CarArray);
+}
 
 std::int32_t ArrayWrapper<CarWrapper>::Count() const {
     auto* world = objectAt<sim::World>(memory_address);
@@ -31,7 +33,8 @@ std::int32_t ArrayWrapper<CarWrapper>::Count() const {
 CarWrapper ArrayWrapper<CarWrapper>::Get(std::int32_t index) const {
     auto* world = objectAt<sim::World>(memory_address);
     record(Call::Get, {"cars"}, index);
-    if (world == nullptr || index < 0 || index >= world->carCount()) return CarWrapper(0);
+    if (world == nullptr || index < 0 || index >= world->carCount())
+        return CarWrapper(0);
     sim::Car& car = world->car(index);
     return CarWrapper(car.present ? addressOf(&car) : std::uintptr_t{0});
 }

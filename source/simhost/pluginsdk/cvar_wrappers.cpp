@@ -14,15 +14,14 @@ CVarManagerWrapper::CVarManagerWrapper(std::uintptr_t address) : memory_address(
 CVarManagerWrapper::~CVarManagerWrapper() {}
 
 CVarWrapper CVarManagerWrapper::registerCvar(std::string name, std::string defaultValue,
-                                             std::string description, bool searchable,
-                                             bool hasMin, float min, bool hasMax, float max,
-                                             bool saveToConfig) {
+                                             std::string description, bool searchable, bool hasMin,
+                                             float min, bool hasMax, float max, bool saveToConfig) {
     auto* world = objectAt<World>(memory_address);
     record(Call::RegisterCvar, {}, 0.0, name);
-    if (world == nullptr) return CVarWrapper(0);
-    CVar& cvar = world->registerCvar(
-        name, {std::move(defaultValue), std::move(description), searchable, hasMin, min, hasMax,
-               max, saveToConfig});
+    if (world == nullptr)
+        return CVarWrapper(0);
+    CVar& cvar = world->registerCvar(name, {std::move(defaultValue), std::move(description),
+                                            searchable, hasMin, min, hasMax, max, saveToConfig});
     return CVarWrapper(addressOf(&cvar));
 }
 
@@ -38,7 +37,9 @@ CVarWrapper& CVarWrapper::operator=(const CVarWrapper& other) {
     memory_address = other.memory_address;
     return *this;
 }
-CVarWrapper::~CVarWrapper() { countDestroyed(Wrapper::CVar); }
+CVarWrapper::~CVarWrapper() {
+    countDestroyed(Wrapper::CVar);
+}
 
 std::string CVarWrapper::getStringValue() const {
     auto* cvar = objectAt<CVar>(memory_address);
@@ -62,6 +63,8 @@ void CVarWrapper::addOnValueChanged(std::function<void(std::string, CVarWrapper)
     auto* cvar = objectAt<CVar>(memory_address);
     record(Call::AddOnValueChanged, {"cvar"}, 0.0,
            cvar != nullptr ? std::string_view(cvar->name) : std::string_view{});
-    if (cvar == nullptr) return;
-    if (World* world = World::activeOrNull()) world->hook(*cvar, std::move(callback));
+    if (cvar == nullptr)
+        return;
+    if (World* world = World::activeOrNull())
+        world->hook(*cvar, std::move(callback));
 }

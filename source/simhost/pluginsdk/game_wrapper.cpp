@@ -51,5 +51,6 @@ ServerWrapper GameWrapper::GetGameEventAsServer() const {
 void GameWrapper::SetTimeout(std::function<void(GameWrapper*)> callback, float delaySeconds) {
     auto* world = objectAt<World>(memory_address);
     record(Call::SetTimeout, {}, delaySeconds);
-    if (world != nullptr) world->schedule(World::delayToMicros(delaySeconds), std::move(callback));
+    if (world != nullptr)
+        world->schedule(World::delayToMicros(delaySeconds), std::move(callback));
 }

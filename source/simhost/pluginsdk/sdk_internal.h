@@ -9,11 +9,13 @@
 namespace sim::detail {
 
 inline void countConstructed(Wrapper type) {
-    if (World* world = World::activeOrNull()) world->stats().constructed(type);
+    if (World* world = World::activeOrNull())
+        world->stats().constructed(type);
 }
 
 inline void countDestroyed(Wrapper type) {
-    if (World* world = World::activeOrNull()) world->stats().destroyed(type);
+    if (World* world = World::activeOrNull())
+        world->stats().destroyed(type);
 }
 
 template <class T>
@@ -28,9 +30,9 @@ T* objectAt(std::uintptr_t address) {
 
 // Records a call made through a wrapper; calls made while no world is active
 // go nowhere.
-inline void record(Call call, Target target = {}, double number = 0.0,
-                   std::string_view text = {}) {
-    if (World* world = World::activeOrNull()) world->record(call, target, number, text);
+inline void record(Call call, Target target = {}, double number = 0.0, std::string_view text = {}) {
+    if (World* world = World::activeOrNull())
+        world->record(call, target, number, text);
 }
 
 }  // namespace sim::detail

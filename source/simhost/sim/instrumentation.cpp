@@ -7,37 +7,62 @@ namespace sim {
 
 std::string_view callName(Call call) {
     switch (call) {
-        case Call::IsInGame: return "IsInGame";
-        case Call::IsInOnlineGame: return "IsInOnlineGame";
-        case Call::IsInFreeplay: return "IsInFreeplay";
-        case Call::IsInCustomTraining: return "IsInCustomTraining";
-        case Call::GetGameEventAsServer: return "GetGameEventAsServer";
-        case Call::SetTimeout: return "SetTimeout";
-        case Call::GetCars: return "GetCars";
-        case Call::Count: return "Count";
-        case Call::Get: return "Get";
-        case Call::GetBoostComponent: return "GetBoostComponent";
-        case Call::GetPercentBoostFull: return "GetPercentBoostFull";
-        case Call::SetHidden2: return "SetHidden2";
-        case Call::SetbHiddenSelf: return "SetbHiddenSelf";
-        case Call::RegisterCvar: return "registerCvar";
-        case Call::GetStringValue: return "getStringValue";
-        case Call::GetBoolValue: return "getBoolValue";
-        case Call::AddOnValueChanged: return "addOnValueChanged";
+        case Call::IsInGame:
+            return "IsInGame";
+        case Call::IsInOnlineGame:
+            return "IsInOnlineGame";
+        case Call::IsInFreeplay:
+            return "IsInFreeplay";
+        case Call::IsInCustomTraining:
+            return "IsInCustomTraining";
+        case Call::GetGameEventAsServer:
+            return "GetGameEventAsServer";
+        case Call::SetTimeout:
+            return "SetTimeout";
+        case Call::GetCars:
+            return "GetCars";
+        case Call::Count:
+            return "Count";
+        case Call::Get:
+            return "Get";
+        case Call::GetBoostComponent:
+            return "GetBoostComponent";
+        case Call::GetPercentBoostFull:
+            return "GetPercentBoostFull";
+        case Call::SetHidden2:
+            return "SetHidden2";
+        case Call::SetbHiddenSelf:
+            return "SetbHiddenSelf";
+        case Call::RegisterCvar:
+            return "registerCvar";
+        case Call::GetStringValue:
+            return "getStringValue";
+        case Call::GetBoolValue:
+            return "getBoolValue";
+        case Call::AddOnValueChanged:
+            return "addOnValueChanged";
     }
     return "?";
 }
 
 std::string_view wrapperName(Wrapper wrapper) {
     switch (wrapper) {
-        case Wrapper::Actor: return "ActorWrapper";
-        case Wrapper::GameEvent: return "GameEventWrapper";
-        case Wrapper::Server: return "ServerWrapper";
-        case Wrapper::Vehicle: return "VehicleWrapper";
-        case Wrapper::Car: return "CarWrapper";
-        case Wrapper::Boost: return "BoostWrapper";
-        case Wrapper::CarArray: return "ArrayWrapper<CarWrapper>";
-        case Wrapper::CVar: return "CVarWrapper";
+        case Wrapper::Actor:
+            return "ActorWrapper";
+        case Wrapper::GameEvent:
+            return "GameEventWrapper";
+        case Wrapper::Server:
+            return "ServerWrapper";
+        case Wrapper::Vehicle:
+            return "VehicleWrapper";
+        case Wrapper::Car:
+            return "CarWrapper";
+        case Wrapper::Boost:
+            return "BoostWrapper";
+        case Wrapper::CarArray:
+            return "ArrayWrapper<CarWrapper>";
+        case Wrapper::CVar:
+            return "CVarWrapper";
     }
     return "?";
 }
@@ -74,7 +99,8 @@ std::string formatCallRecord(const CallRecord& record) {
             line += number;
             break;
         }
-        default: break;
+        default:
+            break;
     }
     if (!record.text.empty()) {
         line += ' ';
@@ -89,7 +115,8 @@ std::uint64_t Instrumentation::totalCalls() const {
 
 std::int64_t Instrumentation::aliveWrappers() const {
     std::int64_t alive = 0;
-    for (const WrapperCounts& counts : wrappers_) alive += counts.alive();
+    for (const WrapperCounts& counts : wrappers_)
+        alive += counts.alive();
     return alive;
 }
 

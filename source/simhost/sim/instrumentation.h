@@ -59,6 +59,8 @@ struct Target {
     int index = -1;         // -1: the target has no index
 };
 
+// The views in a record are valid only while the observer that receives it
+// runs; keep a copy (or a formatted line) beyond that.
 struct CallRecord {
     Micros at;
     Call call;

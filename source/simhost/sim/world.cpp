@@ -14,11 +14,16 @@ World* activeWorld = nullptr;
 
 std::string_view gameKindName(GameKind kind) {
     switch (kind) {
-        case GameKind::None: return "none";
-        case GameKind::OfflineMatch: return "offline";
-        case GameKind::OnlineMatch: return "online";
-        case GameKind::Freeplay: return "freeplay";
-        case GameKind::CustomTraining: return "training";
+        case GameKind::None:
+            return "none";
+        case GameKind::OfflineMatch:
+            return "offline";
+        case GameKind::OnlineMatch:
+            return "online";
+        case GameKind::Freeplay:
+            return "freeplay";
+        case GameKind::CustomTraining:
+            return "training";
     }
     return "?";
 }
@@ -26,7 +31,8 @@ std::string_view gameKindName(GameKind kind) {
 World::World()
     : gameWrapper_(std::make_shared<GameWrapper>(reinterpret_cast<std::uintptr_t>(this))),
       cvarManager_(std::make_shared<CVarManagerWrapper>(reinterpret_cast<std::uintptr_t>(this))) {
-    if (activeWorld != nullptr) throw std::logic_error("a simulated world is active already");
+    if (activeWorld != nullptr)
+        throw std::logic_error("a simulated world is active already");
     event_.target = {"event", -1};
     activeWorld = this;
 }
@@ -40,14 +46,18 @@ World::~World() {
 }
 
 World& World::active() {
-    if (activeWorld == nullptr) throw std::logic_error("no simulated world is active");
+    if (activeWorld == nullptr)
+        throw std::logic_error("no simulated world is active");
     return *activeWorld;
 }
 
-World* World::activeOrNull() { return activeWorld; }
+World* World::activeOrNull() {
+    return activeWorld;
+}
 
 void World::setCarCount(int count) {
-    if (count < 0) throw std::invalid_argument("a car count cannot be negative");
+    if (count < 0)
+        throw std::invalid_argument("a car count cannot be negative");
     cars_.clear();
     cars_.reserve(static_cast<std::size_t>(count));
     for (int index = 0; index < count; ++index) {
@@ -60,7 +70,8 @@ void World::setCarCount(int count) {
 }
 
 Car& World::car(int index) {
-    if (index < 0 || index >= carCount()) throw std::out_of_range("no car with that index");
+    if (index < 0 || index >= carCount())
+        throw std::out_of_range("no car with that index");
     return *cars_[static_cast<std::size_t>(index)];
 }
 
@@ -73,11 +84,14 @@ void World::setBoostFill(int index, float fill) {
     target.boost->fill = fill;
 }
 
-void World::removeBoost(int index) { car(index).boost.reset(); }
+void World::removeBoost(int index) {
+    car(index).boost.reset();
+}
 
 Micros World::delayToMicros(float seconds) {
     const double micros = std::round(static_cast<double>(seconds) * 1e6);
-    if (!(micros > 0.0)) return 0;  // negative, zero or NaN
+    if (!(micros > 0.0))
+        return 0;  // negative, zero or NaN
     constexpr double never = static_cast<double>(std::numeric_limits<Micros>::max() / 2);
     return micros >= never ? static_cast<Micros>(never) : static_cast<Micros>(micros);
 }
@@ -91,7 +105,8 @@ void World::schedule(Micros delay, std::function<void(GameWrapper*)> callback) {
 }
 
 void World::advance(Micros duration) {
-    if (duration < 0) throw std::invalid_argument("the clock cannot go back");
+    if (duration < 0)
+        throw std::invalid_argument("the clock cannot go back");
     const Micros end = duration > std::numeric_limits<Micros>::max() - now_
                            ? std::numeric_limits<Micros>::max()
                            : now_ + duration;
@@ -108,7 +123,8 @@ void World::advance(Micros duration) {
 std::vector<Micros> World::pendingDueTimes() const {
     std::vector<Micros> due;
     due.reserve(timers_.size());
-    for (const auto& [key, timer] : timers_) due.push_back(key.first);
+    for (const auto& [key, timer] : timers_)
+        due.push_back(key.first);
     return due;
 }
 
@@ -137,7 +153,8 @@ void World::setCvar(const std::string& name, std::string text) {
         cvar = cvars_.emplace(name, std::move(fresh)).first->second.get();
     }
     std::string previous = std::exchange(cvar->value, std::move(text));
-    if (!cvar->registered) return;
+    if (!cvar->registered)
+        return;
     // A callback may hook or drop callbacks; run the ones hooked before the change.
     const std::vector<CVar::Hook> hooks = cvar->hooks;
     for (const CVar::Hook& hook : hooks) {
@@ -157,7 +174,8 @@ void World::hook(CVar& cvar, ChangeCallback callback) {
 
 std::vector<std::string> World::cvarNames() const {
     std::vector<std::string> names;
-    for (const auto& [name, cvar] : cvars_) names.push_back(name);
+    for (const auto& [name, cvar] : cvars_)
+        names.push_back(name);
     return names;
 }
 
@@ -166,7 +184,9 @@ World::OwnerScope::OwnerScope(World& world, OwnerId owner)
     world_.currentOwner_ = owner;
 }
 
-World::OwnerScope::~OwnerScope() { world_.currentOwner_ = saved_; }
+World::OwnerScope::~OwnerScope() {
+    world_.currentOwner_ = saved_;
+}
 
 void World::dropOwnedBy(OwnerId owner) {
     std::erase_if(timers_, [owner](const auto& entry) { return entry.second.owner == owner; });
@@ -181,7 +201,8 @@ void World::setCallObserver(std::function<void(const CallRecord&)> observer) {
 
 void World::record(Call call, Target target, double number, std::string_view text) {
     stats_.countCall(call);
-    if (observer_) observer_(CallRecord{now_, call, target, number, text});
+    if (observer_)
+        observer_(CallRecord{now_, call, target, number, text});
 }
 
 bool cvarTextAsBool(std::string_view text) {
@@ -190,12 +211,14 @@ bool cvarTextAsBool(std::string_view text) {
     char* end = nullptr;
     errno = 0;
     const double value = std::strtod(begin, &end);
-    if (end == begin) return false;
+    if (end == begin)
+        return false;
     while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r' || *end == '\f' ||
            *end == '\v') {
         ++end;
     }
-    if (static_cast<std::size_t>(end - begin) != copy.size()) return false;
+    if (static_cast<std::size_t>(end - begin) != copy.size())
+        return false;
     return !std::isnan(value) && value != 0.0;
 }
 

@@ -1,0 +1,114 @@
+// The module file as a host sees it: symbols found by name, the descriptor
+// read as raw bytes, and the object made and released through the entry
+// points. This program does not link the plug-in's code; it only loads it.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "bakkesmod/plugin/bakkesmodplugin.h"
+#include "plugin.h"
+#include "sim/world.h"
+#include "support/module_library.h"
+
+using BakkesMod::Plugin::BakkesModPlugin;
+
+namespace {
+
+using CreateFn = std::shared_ptr<BakkesModPlugin>* (*)();
+using ReleaseFn = void (*)();
+
+template <class T>
+T readAt(const unsigned char* record, std::size_t offset) {
+    T value;
+    std::memcpy(&value, record + offset, sizeof value);
+    return value;
+}
+
+std::string textAt(const unsigned char* record, std::size_t offset) {
+    return readAt<const char*>(record, offset);
+}
+
+class ModuleBoundary : public ::testing::Test {
+protected:
+    ModuleBoundary()
+        : module(programDirectory() / moduleFileName),
+          getPlugin(module.function<CreateFn>("getPlugin")),
+          deleteMe(module.function<ReleaseFn>("deleteMe")) {}
+    void TearDown() override {
+        if (deleteMe != nullptr)
+            deleteMe();
+    }
+
+    ModuleLibrary module;
+    CreateFn getPlugin;
+    ReleaseFn deleteMe;
+};
+
+TEST_F(ModuleBoundary, ExportsTheDescriptorAsSixtyFourLittleEndianBytes) {
+    ASSERT_NE(getPlugin, nullptr);
+    ASSERT_NE(deleteMe, nullptr);
+    const auto* record = static_cast<const unsigned char*>(module.symbol("exports"));
+    ASSERT_NE(record, nullptr);
+
+    const unsigned char apiVersion[4] = {95, 0, 0, 0};
+    const unsigned char typeFlags[4] = {3, 0, 0, 0};
+    const unsigned char zero[4] = {0, 0, 0, 0};
+    EXPECT_EQ(std::memcmp(record + 0, apiVersion, 4), 0);
+    EXPECT_EQ(std::memcmp(record + 4, zero, 4), 0) << "padding";
+    EXPECT_NE(textAt(record, 8).find("plugin.cpp"), std::string::npos) << textAt(record, 8);
+    EXPECT_EQ(textAt(record, 16), "NimbrelPlugin");
+    EXPECT_EQ(textAt(record, 24), "Nimbrel plugin");
+    EXPECT_EQ(textAt(record, 32), "1.3");
+    EXPECT_EQ(std::memcmp(record + 40, typeFlags, 4), 0);
+    EXPECT_EQ(std::memcmp(record + 44, zero, 4), 0) << "padding";
+    EXPECT_EQ(readAt<CreateFn>(record, 48), getPlugin);
+    EXPECT_EQ(readAt<ReleaseFn>(record, 56), deleteMe);
+}
+
+TEST_F(ModuleBoundary, DeleteMeBeforeAnyGetPluginAndTwiceDoesNothing) {
+    deleteMe();
+    deleteMe();
+    std::shared_ptr<BakkesModPlugin>* handle = getPlugin();
+    ASSERT_NE(handle, nullptr);
+    EXPECT_NE(handle->get(), nullptr);
+}
+
+TEST_F(ModuleBoundary, GetPluginTwiceGivesTheSameHandleAndObject) {
+    std::shared_ptr<BakkesModPlugin>* first = getPlugin();
+    BakkesModPlugin* object = first->get();
+    std::shared_ptr<BakkesModPlugin>* second = getPlugin();
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(second->get(), object);
+    EXPECT_EQ(second->use_count(), 1);
+}
+
+TEST_F(ModuleBoundary, LoadsThroughTheBaseClassAndMakesAFreshObjectAfterDeleteMe) {
+    sim::World world;
+    {
+        std::shared_ptr<BakkesModPlugin> plugin = *getPlugin();
+        plugin->hostCvarManager = world.cvarManager();
+        plugin->hostGameWrapper = world.gameWrapper();
+        plugin->onLoad();
+        EXPECT_EQ(world.pendingTimers(), 1u) << "enabled by default, so the loop runs";
+        world.setCvar("nimbrel_boost_range", "(10,20)");
+        EXPECT_EQ(static_cast<NimbrelPlugin&>(*plugin).boostRange.lower, 0.1f);
+        plugin->onUnload();
+    }
+    deleteMe();
+    const std::uint64_t callsBefore = world.stats().totalCalls();
+    world.advance(2'000'000);
+    EXPECT_EQ(world.stats().totalCalls(), callsBefore) << "the released object's tick is inert";
+
+    auto& fresh = static_cast<NimbrelPlugin&>(**getPlugin());
+    EXPECT_EQ(fresh.boostRange.lower, 0.75f);
+    EXPECT_EQ(fresh.boostRange.upper, 1.0f);
+    EXPECT_EQ(fresh.runState, Idle);
+    EXPECT_EQ(fresh.hostGameWrapper, nullptr);
+    EXPECT_EQ(world.stats().aliveWrappers(), 0);
+}
+
+}  // namespace
