@@ -15,3 +15,14 @@ if(NIMBREL_SANITIZE)
     add_compile_options(${NIMBREL_SANITIZER_FLAGS})
     add_link_options(${NIMBREL_SANITIZER_FLAGS})
 endif()
+
+# For a program that opens the plug-in module at run time, as a host does: the
+# plug-in base class's type information lives in the module, which the program
+# does not link against, so UndefinedBehaviorSanitizer's check of dynamic types
+# (vptr) could not be linked there.
+function(nimbrel_opens_modules target)
+    if(NIMBREL_SANITIZE)
+        target_compile_options(${target} PRIVATE -fno-sanitize=vptr)
+    endif()
+    target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS})
+endfunction()
