@@ -11,19 +11,14 @@
 #include "sim/world.h"
 
 namespace sim {
-inline void PrintTo(GameKind kind, std::ostream* out) {
-    *out << gameKindName(kind);
-}
+inline void PrintTo(GameKind kind, std::ostream* out) { *out << gameKindName(kind); }
 }  // namespace sim
 
 inline const char* runStateName(RunState state) {
     switch (state) {
-        case Idle:
-            return "Idle";
-        case Running:
-            return "Running";
-        case Stopping:
-            return "Stopping";
+        case Idle: return "Idle";
+        case Running: return "Running";
+        case Stopping: return "Stopping";
     }
     return "?";
 }
@@ -52,8 +47,7 @@ protected:
         world.setGameKind(sim::GameKind::OfflineMatch);
         world.setCarCount(static_cast<int>(fills.size()));
         int index = 0;
-        for (float fill : fills)
-            world.setBoostFill(index++, fill);
+        for (float fill : fills) world.setBoostFill(index++, fill);
     }
 
     void advanceSeconds(double seconds) {
@@ -68,20 +62,17 @@ protected:
 
     std::vector<sim::Call> recordedCalls() const {
         std::vector<sim::Call> kinds;
-        for (const sim::CallRecord& record : calls)
-            kinds.push_back(record.call);
+        for (const sim::CallRecord& record : calls) kinds.push_back(record.call);
         return kinds;
     }
     std::size_t countOf(sim::Call call) const {
         std::size_t count = 0;
-        for (const sim::CallRecord& record : calls)
-            count += record.call == call ? 1 : 0;
+        for (const sim::CallRecord& record : calls) count += record.call == call ? 1 : 0;
         return count;
     }
     std::vector<std::string> trace() const {
         std::vector<std::string> lines;
-        for (const sim::CallRecord& record : calls)
-            lines.push_back(sim::formatCallRecord(record));
+        for (const sim::CallRecord& record : calls) lines.push_back(sim::formatCallRecord(record));
         return lines;
     }
 
