@@ -53,8 +53,14 @@ TEST_F(PluginBase, DestructionReleasesTheGameWrapperThenTheCvarManager) {
     EXPECT_EQ(released, (std::vector<std::string>{"game wrapper", "cvar manager"}));
 }
 
+// A plug-in object on the heap. Final, so that deleting it through its own
+// type is sound although the base class has no virtual destructor.
+struct HeapPlugin final : BakkesModPlugin {
+    explicit HeapPlugin(BakkesModPlugin base) : BakkesModPlugin(std::move(base)) {}
+};
+
 TEST_F(PluginBase, CopyConstructionSharesBothHandlesAndKeepsThemAliveForTheOther) {
-    auto original = std::make_unique<BakkesModPlugin>(filled());
+    auto original = std::make_unique<HeapPlugin>(filled());
     BakkesModPlugin copy(*original);
 
     EXPECT_EQ(copy.hostCvarManager, original->hostCvarManager);
