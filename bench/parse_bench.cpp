@@ -50,9 +50,10 @@ void Parse(benchmark::State& state, const std::string& text, bool accepted) {
     state.counters["length"] = static_cast<double>(text.size());
 }
 
-// Of the texts of the longest length still matched, a single number written
-// with leading zeros keeps the engine busiest: every digit is one more step
-// of its recursion, and the pair form is tried and dropped first.
+// Of the shapes of text tried at the longest length still matched (long
+// fractions, runs of white space, leading zeros in either form), a single
+// number behind leading zeros kept the engine busiest: every digit is one
+// more step of its recursion, and the pair form is tried and dropped first.
 const std::string longestAccepted = std::string(NimbrelPlugin::maxRangeTextLength - 2, '0') + "50";
 
 BENCHMARK_CAPTURE(Parse, pair, std::string("(75,100)"), true);

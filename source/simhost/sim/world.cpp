@@ -86,7 +86,7 @@ void World::schedule(Micros delay, std::function<void(GameWrapper*)> callback) {
     const Micros due = delay > std::numeric_limits<Micros>::max() - now_
                            ? std::numeric_limits<Micros>::max()
                            : now_ + delay;
-    auto key = std::make_pair(due, nextTimerSequence_++);
+    const auto key = std::make_pair(due, nextTimerSequence_++);
     if (spareTimers_.empty()) {
         timers_.emplace(key, Timer{currentOwner_, std::move(callback)});
         return;

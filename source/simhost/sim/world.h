@@ -112,10 +112,10 @@ public:
     // at once, huge ones never.
     static Micros delayToMicros(float seconds);
     void schedule(Micros delay, std::function<void(GameWrapper*)> callback);
-    // The storage of a timer that has run is kept for a later one; this sets
-    // storage for `count` more pending timers aside now, so that scheduling
-    // them allocates nothing (only a callable too big for std::function's own
-    // buffer still does, in the code that makes it).
+    // The storage of a timer that has run is kept for a later one. This sets
+    // storage for `count` more timers aside now, so that the world allocates
+    // nothing to schedule them; a callable too big for std::function's own
+    // buffer is still allocated by the code that makes it.
     void reserveTimers(std::size_t count);
     std::size_t pendingTimers() const { return timers_.size(); }
     std::vector<Micros> pendingDueTimes() const;
