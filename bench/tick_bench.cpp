@@ -19,7 +19,7 @@ using nimbrel::bench::OfflineMatch;
 
 const sim::Micros tickPeriod = sim::World::delayToMicros(NimbrelPlugin::inMatchTickDelay);
 
-// Enough ticks that a single allocation in a thousand ticks would show.
+// Enough ticks that even one allocation in the whole count shows as 0.0001.
 constexpr int countedTicks = 10'000;
 
 // Allocations per tick while the chain pending in `world` runs countedTicks
@@ -33,8 +33,7 @@ double allocationsPerTick(sim::World& world) {
 }
 
 // The world's storage for the one pending timer is set aside before the
-// first tick, as the host would have it, so that what remains is the
-// allocations of the code that schedules.
+// first tick, so that what remains is what the scheduling code allocates.
 void reserveTimerStorage(sim::World& world) {
     world.reserveTimers(1);
 }
