@@ -58,6 +58,29 @@ TEST_F(SimulatedWorld, RunsTimersScheduledDuringAnAdvanceThatFallDueWithinIt) {
     EXPECT_EQ(world.pendingDueTimes(), std::vector<Micros>{600});
 }
 
+TEST_F(SimulatedWorld, ReusedTimerStorageTakesTheNewTimersDueTimeAndOwner) {
+    world.reserveTimers(2);
+    at(300, "c");
+    {
+        World::OwnerScope module(world, 7);
+        at(100, "module");
+    }
+    at(100, "a");  // beyond the reserve: fresh storage
+    world.advance(100);
+    // Both nodes that ran are spare now, with their old due times and owners.
+    at(50, "b");
+    {
+        World::OwnerScope module(world, 7);
+        at(150, "module again");
+    }
+    world.dropOwnedBy(7);
+
+    world.advance(300);
+
+    EXPECT_EQ(ran, (std::vector<std::string>{"module@100", "a@100", "b@150", "c@300"}));
+    EXPECT_EQ(world.pendingTimers(), 0u);
+}
+
 TEST_F(SimulatedWorld, SetTimeoutRoundsTheDelayToTheNearestMicrosecond) {
     struct Case {
         float seconds;

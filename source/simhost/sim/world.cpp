@@ -100,8 +100,26 @@ void World::schedule(Micros delay, std::function<void(GameWrapper*)> callback) {
     const Micros due = delay > std::numeric_limits<Micros>::max() - now_
                            ? std::numeric_limits<Micros>::max()
                            : now_ + delay;
-    timers_.emplace(std::make_pair(due, nextTimerSequence_++),
-                    Timer{currentOwner_, std::move(callback)});
+    const auto key = std::make_pair(due, nextTimerSequence_++);
+    if (spareTimers_.empty()) {
+        timers_.emplace(key, Timer{currentOwner_, std::move(callback)});
+        return;
+    }
+    Timers::node_type node = std::move(spareTimers_.back());
+    spareTimers_.pop_back();
+    node.key() = key;
+    node.mapped() = Timer{currentOwner_, std::move(callback)};
+    timers_.insert(std::move(node));
+}
+
+void World::reserveTimers(std::size_t count) {
+    // Room for every node that exists, so that returning one is never what grows the list.
+    spareTimers_.reserve(timers_.size() + spareTimers_.size() + count);
+    Timers scratch;
+    for (std::size_t made = 0; made < count; ++made) {
+        scratch.emplace(std::make_pair(Micros{0}, std::uint64_t{made}), Timer{});
+        spareTimers_.push_back(scratch.extract(scratch.begin()));
+    }
 }
 
 void World::advance(Micros duration) {
@@ -114,6 +132,9 @@ void World::advance(Micros duration) {
         auto due = timers_.extract(timers_.begin());
         now_ = due.key().first;
         Timer timer = std::move(due.mapped());
+        due.mapped().callback = nullptr;
+        // Spare before the callback runs, so that the timer it schedules reuses the node.
+        spareTimers_.push_back(std::move(due));
         OwnerScope scope(*this, timer.owner);
         timer.callback(gameWrapper_.get());
     }

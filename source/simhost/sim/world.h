@@ -112,6 +112,11 @@ public:
     // at once, huge ones never.
     static Micros delayToMicros(float seconds);
     void schedule(Micros delay, std::function<void(GameWrapper*)> callback);
+    // The storage of a timer that has run is kept for a later one. This sets
+    // storage for `count` more timers aside now, so that the world allocates
+    // nothing to schedule them; a callable too big for std::function's own
+    // buffer is still allocated by the code that makes it.
+    void reserveTimers(std::size_t count);
     std::size_t pendingTimers() const { return timers_.size(); }
     std::vector<Micros> pendingDueTimes() const;
 
@@ -161,7 +166,9 @@ private:
 
     Micros now_ = 0;
     std::uint64_t nextTimerSequence_ = 0;
-    std::map<std::pair<Micros, std::uint64_t>, Timer> timers_;
+    using Timers = std::map<std::pair<Micros, std::uint64_t>, Timer>;
+    Timers timers_;
+    std::vector<Timers::node_type> spareTimers_;
 
     std::map<std::string, std::unique_ptr<CVar>, std::less<>> cvars_;
 
