@@ -27,3 +27,8 @@ find_program(WINE64_LOADER NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_R
 if(WINE64_LOADER)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE64_LOADER})
 endif()
+
+# Programs reserve the 1 MiB stack that Windows programs get by default
+# (MinGW's linker would reserve 2 MiB), for their main thread and for threads
+# started without a size, so that tests see the depth a Windows thread has.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,--stack,1048576")
