@@ -1,8 +1,8 @@
 # A cross build for Windows runs its tests under Wine. Every program that ctest
 # starts through the emulator (add_test with a target as its command, and the
 # test discovery of GoogleTest) goes through wine-run, which keeps one Wine
-# prefix per build tree and boots it before the first program runs; the build
-# boots it already, if it can.
+# prefix per build tree and boots it before the first program runs. The build
+# boots it already, so that creating a fresh prefix overlaps the compiling.
 if(CMAKE_CROSSCOMPILING AND WIN32 AND WINE64_LOADER
    AND CMAKE_CROSSCOMPILING_EMULATOR STREQUAL WINE64_LOADER)
     get_filename_component(wine_bin_dir ${WINE64_LOADER} DIRECTORY)
