@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "bakkesmod/plugin/bakkesmodplugin.h"
@@ -15,11 +17,15 @@
 #include "support/module_library.h"
 
 using BakkesMod::Plugin::BakkesModPlugin;
+using CreateFn = BakkesMod::Plugin::CreatePluginFn;
+using ReleaseFn = BakkesMod::Plugin::ReleasePluginFn;
+using testsupport::ModuleLibrary;
 
 namespace {
 
-using CreateFn = std::shared_ptr<BakkesModPlugin>* (*)();
-using ReleaseFn = void (*)();
+std::filesystem::path builtModule() {
+    return testsupport::programDirectory() / NIMBREL_MODULE_FILE_NAME;
+}
 
 template <class T>
 T readAt(const unsigned char* record, std::size_t offset) {
@@ -35,7 +41,7 @@ std::string textAt(const unsigned char* record, std::size_t offset) {
 class ModuleBoundary : public ::testing::Test {
 protected:
     ModuleBoundary()
-        : module(programDirectory() / moduleFileName),
+        : module(builtModule()),
           getPlugin(module.function<CreateFn>("getPlugin")),
           deleteMe(module.function<ReleaseFn>("deleteMe")) {}
     void TearDown() override {
@@ -51,7 +57,7 @@ protected:
 TEST_F(ModuleBoundary, ExportsTheDescriptorAsSixtyFourLittleEndianBytes) {
     ASSERT_NE(getPlugin, nullptr);
     ASSERT_NE(deleteMe, nullptr);
-    const auto* record = static_cast<const unsigned char*>(module.symbol("exports"));
+    const auto* record = static_cast<const unsigned char*>(module.data("exports"));
     ASSERT_NE(record, nullptr);
 
     const unsigned char apiVersion[4] = {95, 0, 0, 0};
@@ -84,6 +90,32 @@ TEST_F(ModuleBoundary, GetPluginTwiceGivesTheSameHandleAndObject) {
     EXPECT_EQ(second, first);
     EXPECT_EQ(second->get(), object);
     EXPECT_EQ(second->use_count(), 1);
+}
+
+TEST_F(ModuleBoundary, AHostCopyOfTheHandleOutlivesTheModulesOwn) {
+    std::shared_ptr<BakkesModPlugin>* instance = getPlugin();
+    std::shared_ptr<BakkesModPlugin> hostCopy = *instance;
+    EXPECT_EQ(hostCopy.use_count(), 2);
+
+    deleteMe();
+    EXPECT_EQ(*instance, nullptr);
+    EXPECT_EQ(hostCopy.use_count(), 1);
+}
+
+TEST_F(ModuleBoundary, KeepsItsOwnHandleAndClassInside) {
+    EXPECT_EQ(module.data("pluginInstance"), nullptr);
+    EXPECT_EQ(module.function<void (*)()>("_ZN13NimbrelPlugin6onLoadEv"), nullptr);
+}
+
+TEST(ModuleLoading, NamesTheFileItCannotLoad) {
+    const std::filesystem::path missing = testsupport::programDirectory() / "NoSuchModule.bin";
+    try {
+        ModuleLibrary module(missing);
+        FAIL() << "loaded " << missing;
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("NoSuchModule.bin"), std::string::npos)
+            << error.what();
+    }
 }
 
 TEST_F(ModuleBoundary, LoadsThroughTheBaseClassAndMakesAFreshObjectAfterDeleteMe) {
