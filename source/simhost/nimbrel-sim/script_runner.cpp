@@ -1,0 +1,107 @@
+#include "script_runner.h"
+
+#include <exception>
+#include <string>
+
+#include "commands.h"
+#include "host.h"
+#include "script_errors.h"
+#include "script_syntax.h"
+
+namespace nimbrel_sim {
+
+namespace {
+
+bool readLine(const ScriptInput& input, std::ostream& out, std::string& line) {
+    if (input.interactive)
+        out << "nimbrel-sim> " << std::flush;
+    if (!std::getline(input.lines, line))
+        return false;
+    // Scripts saved with CR LF line ends read like any other.
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return true;
+}
+
+}  // namespace
+
+ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, std::ostream& out,
+                        std::ostream& err) {
+    ScriptOutcome outcome;
+    Host host(settings.module);
+    std::optional<TimelineRecorder> timeline;
+    if (settings.recordTimeline)
+        timeline.emplace(input.name);
+
+    if (settings.trace || timeline) {
+        host.world().setCallObserver([&](const sim::CallRecord& record) {
+            if (settings.trace)
+                out << sim::formatCallRecord(record) << '\n';
+            if (timeline)
+                timeline->callObserved(host, record.at);
+        });
+    }
+    if (timeline)
+        timeline->sampleNow(host);
+
+    std::string line;
+    std::size_t lineNumber = 0;
+    while (readLine(input, out, line)) {
+        ++lineNumber;
+        const std::vector<Word> words = splitWords(line);
+        if (words.empty())
+            continue;
+
+        const std::string where = input.name + ":" + std::to_string(lineNumber);
+        int status = ranToTheEnd;
+        std::string message;
+        try {
+            if (timeline)
+                timeline->settle(host);
+            CommandContext context{host, out, where, timeline ? &*timeline : nullptr};
+            runCommand(context, line, words);
+            if (timeline)
+                timeline->sampleNow(host);
+        } catch (const ExpectationFailure& failure) {
+            status = expectationFailed;
+            message = failure.what();
+        } catch (const ScriptError& error) {
+            status = rejected;
+            message = error.what();
+        } catch (const HostError& error) {
+            status = rejected;
+            message = error.what();
+        } catch (const std::exception& error) {
+            status = rejected;
+            message = std::string("the module failed: ") + error.what();
+        } catch (...) {
+            status = rejected;
+            message = "the module threw something that is not an exception";
+        }
+        if (status == ranToTheEnd)
+            continue;
+
+        out << std::flush;
+        err << where << ": " << message << std::endl;
+        if (outcome.status == ranToTheEnd)
+            outcome.status = status;
+        if (!input.interactive)
+            break;
+    }
+    if (input.interactive)
+        out << '\n';
+    if (input.lines.bad() && outcome.status == ranToTheEnd) {
+        out << std::flush;
+        err << input.name << ": cannot read the script" << std::endl;
+        outcome.status = rejected;
+    }
+
+    if (timeline)
+        outcome.timeline = timeline->finish(host);
+    // The host leaves quietly: its unloading is not part of the script.
+    host.world().setCallObserver(nullptr);
+    out << std::flush;
+    return outcome;
+}
+
+}  // namespace nimbrel_sim

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace nimbrel_sim {
+
+class Host;
+
+// What `show` prints: the clock, the game, the plug-in, the pending timers,
+// the console variables and every car, headed by the script line that asked.
+std::string describeSession(Host& host, std::string_view where);
+
+}  // namespace nimbrel_sim
