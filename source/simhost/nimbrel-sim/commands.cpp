@@ -199,7 +199,8 @@ void expect(const Arguments& args) {
 
 void show(const Arguments& args) {
     args.expectCount(0, 0, "show");
-    args.context.out << describeSession(args.context.host, args.context.where);
+    args.context.out << describeSession(args.context.host, args.context.where,
+                                        args.context.caption);
 }
 
 using Handler = void (*)(const Arguments&);

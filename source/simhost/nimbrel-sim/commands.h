@@ -15,6 +15,7 @@ struct CommandContext {
     Host& host;
     std::ostream& out;
     std::string_view where;      // "FILE:LINE" of the command
+    std::string_view caption;    // the comment block right above the command
     TimelineRecorder* timeline;  // null when no timeline is drawn
 };
 

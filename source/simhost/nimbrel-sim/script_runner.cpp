@@ -2,11 +2,13 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "commands.h"
 #include "host.h"
 #include "script_errors.h"
 #include "script_syntax.h"
+#include "text_escapes.h"
 
 namespace nimbrel_sim {
 
@@ -21,6 +23,21 @@ bool readLine(const ScriptInput& input, std::ostream& out, std::string& line) {
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     return true;
+}
+
+bool isComment(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(" \t");
+    return first != std::string_view::npos && line[first] == '#';
+}
+
+// A comment line as a caption line: without its '#' and the space after it,
+// and made safe to print.
+std::string commentText(std::string_view line) {
+    std::string_view text = line.substr(line.find('#') + 1);
+    if (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    std::string printable = quote(text, 160);
+    return printable.substr(1, printable.size() - 2) + "\n";
 }
 
 }  // namespace
@@ -46,11 +63,21 @@ ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, s
 
     std::string line;
     std::size_t lineNumber = 0;
+    std::string caption;
     while (readLine(input, out, line)) {
         ++lineNumber;
         const std::vector<Word> words = splitWords(line);
-        if (words.empty())
+        if (words.empty()) {
+            // A comment block captions the command right below it; a blank
+            // line ends it.
+            if (isComment(line)) {
+                caption += commentText(line);
+            } else {
+                caption.clear();
+            }
             continue;
+        }
+        const std::string commandCaption = std::exchange(caption, {});
 
         const std::string where = input.name + ":" + std::to_string(lineNumber);
         int status = ranToTheEnd;
@@ -58,7 +85,8 @@ ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, s
         try {
             if (timeline)
                 timeline->settle(host);
-            CommandContext context{host, out, where, timeline ? &*timeline : nullptr};
+            CommandContext context{host, out, where, commandCaption,
+                                   timeline ? &*timeline : nullptr};
             runCommand(context, line, words);
             if (timeline)
                 timeline->sampleNow(host);

@@ -93,9 +93,10 @@ std::string timersText(const sim::World& world) {
 
 }  // namespace
 
-std::string describeSession(Host& host, std::string_view where) {
+std::string describeSession(Host& host, std::string_view where, std::string_view caption) {
     sim::World& world = host.world();
-    std::string text = "-- " + std::string(where) + " at " + seconds(world.now()) + " s --\n";
+    std::string text = "\n-- " + std::string(where) + " at " + seconds(world.now()) + " s --\n";
+    text += caption;
 
     TextTable facts;
     facts.addRow({"game", gameText(world)});

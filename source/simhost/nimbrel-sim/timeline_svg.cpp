@@ -80,11 +80,14 @@ double labelWidth(std::string_view text, double charWidth = labelCharWidth) {
 
 class Svg {
 public:
-    void rect(double x, double y, double w, double h, std::string_view style) {
+    // A non-empty `tooltip` shows when the pointer rests on the rectangle.
+    void rect(double x, double y, double w, double h, std::string_view style,
+              std::string_view tooltip = {}) {
         if (w <= 0 || h < 0)
             return;
         body_ += "<rect x=\"" + px(x) + "\" y=\"" + px(y) + "\" width=\"" + px(w) + "\" height=\"" +
-                 px(h) + "\" " + std::string(style) + "/>\n";
+                 px(h) + "\" " + std::string(style);
+        body_ += tooltip.empty() ? "/>\n" : "><title>" + xmlText(tooltip) + "</title></rect>\n";
     }
     void line(double x1, double y1, double x2, double y2, std::string_view style) {
         body_ += "<line x1=\"" + px(x1) + "\" y1=\"" + px(y1) + "\" x2=\"" + px(x2) + "\" y2=\"" +
@@ -207,8 +210,20 @@ private:
         return sample + 1 < run_.samples.size() ? run_.samples[sample + 1].at : run_.end;
     }
 
-    // Calls draw(left, width, key) for each longest run of samples whose
-    // `keyOf` is the same key; samples whose key is empty are skipped.
+    struct Span {
+        double left;
+        double width;
+        sim::Micros from;
+        sim::Micros to;
+
+        std::string during() const {
+            return "from " + format("%.6f", static_cast<double>(from) / 1e6) + " s to " +
+                   format("%.6f", static_cast<double>(to) / 1e6) + " s";
+        }
+    };
+
+    // Calls draw(span, key) for each longest run of samples whose `keyOf` is
+    // the same key; samples whose key is empty are skipped.
     template <class KeyOf, class Draw>
     void forEachSpan(KeyOf keyOf, Draw draw) const {
         for (std::size_t first = 0; first < run_.samples.size();) {
@@ -218,8 +233,9 @@ private:
                 ++last;
             }
             if (key) {
-                const double left = x(run_.samples[first].at);
-                draw(left, x(spanEnd(last)) - left, *key);
+                const sim::Micros from = run_.samples[first].at;
+                const sim::Micros to = spanEnd(last);
+                draw(Span{x(from), x(to) - x(from), from, to}, *key);
             }
             first = last + 1;
         }
@@ -279,11 +295,12 @@ private:
     void drawStrip(Svg& svg) const {
         svg.text(plotLeft - 8, stripTop_ + 15, "plug-in", "font-size=\"12\" fill=\"#222\"", "end");
         forEachSpan([](const WorldState& state) { return std::optional(contextOf(state)); },
-                    [&](double left, double width, const Context& context) {
-                        svg.rect(left, stripTop_, width, stripHeight,
-                                 std::string("fill=\"") + context.fill + "\" stroke=\"#9a9a9a\"");
-                        if (labelWidth(context.text, 6.0) + 8 < width) {
-                            svg.text(left + width / 2, stripTop_ + 15, context.text,
+                    [&](const Span& span, const Context& context) {
+                        svg.rect(span.left, stripTop_, span.width, stripHeight,
+                                 std::string("fill=\"") + context.fill + "\" stroke=\"#9a9a9a\"",
+                                 context.text + " " + span.during());
+                        if (labelWidth(context.text, 6.0) + 8 < span.width) {
+                            svg.text(span.left + span.width / 2, stripTop_ + 15, context.text,
                                      "font-size=\"11\" fill=\"#222\"", "middle");
                         }
                     });
@@ -297,9 +314,11 @@ private:
 
         forEachSpan(
             [car](const WorldState& state) { return std::optional(car >= state.cars.size()); },
-            [&](double left, double width, bool absent) {
-                if (absent)
-                    svg.rect(left, top, width, laneHeight, "fill=\"#ededed\"");
+            [&](const Span& span, bool absent) {
+                if (absent) {
+                    svg.rect(span.left, top, span.width, laneHeight, "fill=\"#ededed\"",
+                             "no car " + std::to_string(car) + " " + span.during());
+                }
             });
         // The range applies where it is active; an empty range has no band.
         forEachSpan(
@@ -309,13 +328,15 @@ private:
                 return shown ? std::optional(std::pair(state.range.lower, state.range.upper))
                              : std::nullopt;
             },
-            [&](double left, double width, const std::pair<float, float>& range) {
+            [&](const Span& span, const std::pair<float, float>& range) {
                 const double upper = fillY(car, range.second);
                 const double lower = fillY(car, range.first);
-                svg.rect(left, upper, width, lower - upper,
-                         std::string("fill=\"") + bandColour + "\"");
+                svg.rect(span.left, upper, span.width, lower - upper,
+                         std::string("fill=\"") + bandColour + "\"",
+                         "active range " + format("%g", range.first) + " to " +
+                             format("%g", range.second) + " " + span.during());
                 for (const double y : {upper, lower}) {
-                    svg.line(left, y, left + width, y,
+                    svg.line(span.left, y, span.left + span.width, y,
                              std::string("stroke=\"") + bandEdgeColour + "\"");
                 }
             });
@@ -337,14 +358,15 @@ private:
             [car](const WorldState& state) {
                 return std::optional(car < state.cars.size() && state.cars[car].hidden());
             },
-            [&](double left, double width, bool hidden) {
+            [&](const Span& span, bool hidden) {
                 if (!hidden)
                     return;
-                svg.rect(left, top, width, laneHeight, "fill=\"url(#hidden)\"");
-                svg.rect(left, top + laneHeight - 5, width, 5,
+                svg.rect(span.left, top, span.width, laneHeight, "fill=\"url(#hidden)\"",
+                         "car " + std::to_string(car) + " hidden " + span.during());
+                svg.rect(span.left, top + laneHeight - 5, span.width, 5,
                          std::string("fill=\"") + hiddenColour + "\"");
-                if (width > 52) {
-                    svg.text(left + 4, top + 13, "hidden",
+                if (span.width > 52) {
+                    svg.text(span.left + 4, top + 13, "hidden",
                              std::string("font-size=\"11\" font-weight=\"bold\" fill=\"") +
                                  hiddenColour + "\"");
                 }
