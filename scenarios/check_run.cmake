@@ -40,7 +40,12 @@ execute_process(
     OUTPUT_VARIABLE out
     ERROR_VARIABLE err)
 
-set(report "\nstandard output:\n${out}\nstandard error:\n${err}")
+# A Windows program writes its text output with CR LF line ends.
+string(REPLACE "\r\n" "\n" out "${out}")
+string(REPLACE "\r\n" "\n" err "${err}")
+string(SUBSTRING "${out}" 0 4000 out_start)
+string(SUBSTRING "${err}" 0 4000 err_start)
+set(report "\nstandard output (start):\n${out_start}\nstandard error (start):\n${err_start}")
 
 # Fails unless every text of the list `texts` appears in `content`.
 function(require_texts where content texts)

@@ -187,7 +187,7 @@ void expect(const Arguments& args) {
             throw ScriptError("usage: expect cvar NAME TEXT");
         const std::string text = textAfter(args.line, args.words[2]);
         const sim::CVar* cvar = args.world().findCvar(args[1]);
-        const std::string expected = "expected " + std::string(args[1]) + " " + quote(text);
+        const std::string expected = "expected " + displayName(args[1]) + " " + quote(text);
         if (cvar == nullptr)
             throw ExpectationFailure(expected + ", got no such variable");
         if (cvar->value != text)

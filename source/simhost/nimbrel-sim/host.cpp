@@ -33,6 +33,16 @@ std::string describe(const std::filesystem::path& path) {
 
 }  // namespace
 
+// The plug-in object's classes are the module's: their type information lives
+// in the module, which the host never links against. Functions that use the
+// object therefore go without the dynamic type checks that an
+// undefined-behaviour sanitizer would add, and which would need it.
+#if defined(__GNUC__)
+#define NIMBREL_SIM_OBJECT_OF_THE_MODULE __attribute__((no_sanitize("vptr")))
+#else
+#define NIMBREL_SIM_OBJECT_OF_THE_MODULE
+#endif
+
 Host::Host(std::filesystem::path defaultModule) : defaultModule_(std::move(defaultModule)) {}
 
 Host::~Host() {
@@ -45,6 +55,7 @@ Host::~Host() {
     }
 }
 
+NIMBREL_SIM_OBJECT_OF_THE_MODULE
 void Host::load(const std::optional<std::filesystem::path>& path) {
     if (plugin_)
         throw HostError("the host still holds a plug-in object; release it first");
@@ -68,6 +79,7 @@ void Host::load(const std::optional<std::filesystem::path>& path) {
     plugin_->onLoad();
 }
 
+NIMBREL_SIM_OBJECT_OF_THE_MODULE
 void Host::release() {
     if (!plugin_)
         throw HostError("the host holds no plug-in object to release");
@@ -88,10 +100,13 @@ void Host::unload() {
     closeLibrary();
 }
 
-const NimbrelPlugin* Host::plugin() const {
-    // The descriptor named this class when the module was loaded. Only data
-    // is read through this view; calls go through the base class.
-    return static_cast<const NimbrelPlugin*>(plugin_.get());
+NIMBREL_SIM_OBJECT_OF_THE_MODULE
+std::optional<PluginView> Host::pluginView() const {
+    if (!plugin_)
+        return std::nullopt;
+    // The descriptor named this class when the module was loaded.
+    const auto* plugin = static_cast<const NimbrelPlugin*>(plugin_.get());
+    return PluginView{plugin->runState, plugin->boostRange};
 }
 
 void Host::openLibrary(const std::filesystem::path& path) {

@@ -13,6 +13,12 @@
 
 namespace nimbrel_sim {
 
+// What the host sees of the plug-in object it holds.
+struct PluginView {
+    RunState runState;
+    BoostRange boostRange;
+};
+
 // What the host refuses to do, with the reason.
 class HostError : public std::runtime_error {
 public:
@@ -45,9 +51,9 @@ public:
 
     bool libraryOpen() const { return library_ != nullptr; }
     bool holdsPlugin() const { return plugin_ != nullptr; }
-    // The object the host holds, seen as the class its descriptor names; null
-    // when there is none.
-    const NimbrelPlugin* plugin() const;
+    // The loop state and range of the object the host holds, read as the
+    // class its descriptor names; empty when the host holds none.
+    std::optional<PluginView> pluginView() const;
 
 private:
     struct EntryPoints {

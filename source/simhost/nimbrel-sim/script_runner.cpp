@@ -101,10 +101,11 @@ ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, s
             message = error.what();
         } catch (const std::exception& error) {
             status = rejected;
-            message = std::string("the module failed: ") + error.what();
+            // From the module, or from the platform (a path it cannot take).
+            message = std::string("failed: ") + error.what();
         } catch (...) {
             status = rejected;
-            message = "the module threw something that is not an exception";
+            message = "failed: the module threw something other than an exception";
         }
         if (status == ranToTheEnd)
             continue;

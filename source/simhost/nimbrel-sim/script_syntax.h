@@ -32,9 +32,10 @@ std::int64_t parseInteger(std::string_view word, std::string_view what, std::int
 // a number too large for a float is refused rather than made infinite.
 float parseFill(std::string_view word);
 
-// How far the clock may go: a million seconds, about eleven and a half days of
-// play, which keeps every run short enough to finish.
-inline constexpr sim::Micros clockLimit = 1'000'000'000'000;
+// How far the clock may go: 100,000 seconds, more than a day of play. A loop
+// that ticks ten times a second gets there in about a second of real time, so
+// every run finishes soon.
+inline constexpr sim::Micros clockLimit = 100'000'000'000;
 
 // A finite number of seconds from 0 to the clock's limit, rounded to whole
 // microseconds.

@@ -1,6 +1,5 @@
 #include "show.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "host.h"
@@ -48,8 +47,8 @@ std::string gameText(const sim::World& world) {
 std::string pluginText(const Host& host) {
     if (!host.libraryOpen())
         return "module not loaded";
-    const NimbrelPlugin* plugin = host.plugin();
-    if (plugin == nullptr)
+    const std::optional<PluginView> plugin = host.pluginView();
+    if (!plugin)
         return "module loaded, no plug-in object";
     std::string state;
     switch (plugin->runState) {
@@ -67,14 +66,6 @@ std::string pluginText(const Host& host) {
     }
     return state + "; range " + number(plugin->boostRange.lower) + " to " +
            number(plugin->boostRange.upper);
-}
-
-// A name as typed when that reads unambiguously, else in quotes.
-std::string nameText(const std::string& name) {
-    const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-        return c > ' ' && c < 0x7f && c != '"' && c != '\\';
-    });
-    return plain && name.size() <= 60 ? name : quote(name, 60);
 }
 
 std::string timersText(const sim::World& world) {
@@ -108,7 +99,7 @@ std::string describeSession(Host& host, std::string_view where, std::string_view
     for (std::size_t index = 0; index < names.size(); ++index) {
         const sim::CVar& cvar = *world.findCvar(names[index]);
         facts.addRow(
-            {index == 0 ? "variables" : "", nameText(cvar.name) + " " + quote(cvar.value) +
+            {index == 0 ? "variables" : "", displayName(cvar.name) + " " + quote(cvar.value) +
                                                 (cvar.registered ? "" : " (not registered)")});
     }
     text += facts.render();

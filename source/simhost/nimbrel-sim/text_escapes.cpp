@@ -1,5 +1,6 @@
 #include "text_escapes.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "script_errors.h"
@@ -116,6 +117,14 @@ std::string quote(std::string_view text, std::size_t limit) {
     if (shown < text.size())
         out += "... (" + std::to_string(text.size()) + " bytes)";
     return out;
+}
+
+std::string displayName(std::string_view name) {
+    const bool plain =
+        !name.empty() && name.size() <= 60 && std::all_of(name.begin(), name.end(), [](char c) {
+            return c > ' ' && c < 0x7f && c != '"' && c != '\\';
+        });
+    return plain ? std::string(name) : quote(name, 60);
 }
 
 }  // namespace nimbrel_sim

@@ -15,4 +15,8 @@ std::string unescapeText(std::string_view text);
 // note of the full length, so that any text prints safely on one line.
 std::string quote(std::string_view text, std::size_t limit = 200);
 
+// A name as typed when that reads unambiguously (printable, no spaces, quotes
+// or backslashes, at most 60 bytes), else quoted.
+std::string displayName(std::string_view name);
+
 }  // namespace nimbrel_sim

@@ -28,23 +28,23 @@ bool WorldState::operator==(const WorldState& other) const {
            cars == other.cars;
 }
 
-WorldState captureState(Host& host) {
+void captureState(Host& host, WorldState& state) {
     sim::World& world = host.world();
-    WorldState state{world.gameKind(), world.eventPresent(), PluginPhase::NotLoaded, {0, 0}, {}};
-    if (const NimbrelPlugin* plugin = host.plugin()) {
+    state.kind = world.gameKind();
+    state.eventPresent = world.eventPresent();
+    state.phase = host.libraryOpen() ? PluginPhase::Released : PluginPhase::NotLoaded;
+    state.range = {0, 0};
+    if (const std::optional<PluginView> plugin = host.pluginView()) {
         state.phase = plugin->runState == Idle ? PluginPhase::Off : PluginPhase::On;
         state.range = plugin->boostRange;
-    } else if (host.libraryOpen()) {
-        state.phase = PluginPhase::Released;
     }
-    state.cars.reserve(static_cast<std::size_t>(world.carCount()));
+    state.cars.resize(static_cast<std::size_t>(world.carCount()));
     for (int index = 0; index < world.carCount(); ++index) {
         const sim::Car& car = world.car(index);
-        state.cars.push_back({car.present, car.boost != nullptr,
-                              car.boost != nullptr ? car.boost->fill : 0.0f, car.hidden2,
-                              car.hiddenSelf});
+        state.cars[static_cast<std::size_t>(index)] = {
+            car.present, car.boost != nullptr, car.boost != nullptr ? car.boost->fill : 0.0f,
+            car.hidden2, car.hiddenSelf};
     }
-    return state;
 }
 
 TimelineRecorder::TimelineRecorder(std::string name) {
@@ -54,7 +54,7 @@ TimelineRecorder::TimelineRecorder(std::string name) {
 void TimelineRecorder::settle(Host& host) {
     if (!unsettledCallAt_)
         return;
-    append(*unsettledCallAt_, captureState(host));
+    append(*unsettledCallAt_, host);
     unsettledCallAt_.reset();
 }
 
@@ -65,7 +65,7 @@ void TimelineRecorder::callObserved(Host& host, sim::Micros at) {
 
 void TimelineRecorder::sampleNow(Host& host) {
     settle(host);
-    append(host.world().now(), captureState(host));
+    append(host.world().now(), host);
 }
 
 void TimelineRecorder::mark(sim::Micros at, std::string label) {
@@ -78,14 +78,17 @@ RecordedRun TimelineRecorder::finish(Host& host) {
     return std::move(run_);
 }
 
-void TimelineRecorder::append(sim::Micros at, WorldState state) {
-    if (!run_.samples.empty() && run_.samples.back().state == state)
+void TimelineRecorder::append(sim::Micros at, Host& host) {
+    // Most calls change nothing; the state is taken into a reused buffer and
+    // kept only when it differs from the last sample.
+    captureState(host, scratch_);
+    if (!run_.samples.empty() && run_.samples.back().state == scratch_)
         return;
     if (!run_.samples.empty() && run_.samples.back().at == at) {
-        run_.samples.back().state = std::move(state);  // the later state of one instant wins
+        run_.samples.back().state = scratch_;  // the later state of one instant wins
         return;
     }
-    run_.samples.push_back({at, std::move(state)});
+    run_.samples.push_back({at, scratch_});
 }
 
 }  // namespace nimbrel_sim

@@ -83,12 +83,14 @@ public:
     RecordedRun finish(Host& host);
 
 private:
-    void append(sim::Micros at, WorldState state);
+    void append(sim::Micros at, Host& host);
 
     RecordedRun run_;
+    WorldState scratch_{};
     std::optional<sim::Micros> unsettledCallAt_;
 };
 
-WorldState captureState(Host& host);
+// The state of the host's world and plug-in, into `state`.
+void captureState(Host& host, WorldState& state);
 
 }  // namespace nimbrel_sim
