@@ -1,0 +1,71 @@
+# Runs nimbrel-sim and checks how it ended and what it wrote.
+#
+#   -DPROGRAM=...    the program, after the cross-compiling emulator if any
+#   -DARGUMENTS=...  its arguments, a list
+#   -DINPUT=...      a file for its standard input (default: none)
+#   -DSCRIPT=...     a script whose first line reads
+#                    "# exits N at line L: TEXT"; EXIT becomes N and STDERR
+#                    "NAME:L: TEXT", NAME being the script's file name
+#   -DEXIT=...       the exit status, when no SCRIPT gives it
+#   -DSTDERR=... -DSTDOUT=...  texts that must all appear there, a list
+#   -DWRITTEN=...    a file the program must write ...
+#   -DWRITTEN_TEXT=...  ... holding all of these texts, a list
+
+if(DEFINED SCRIPT)
+    file(READ "${SCRIPT}" head LIMIT 4096)
+    string(REGEX MATCH "^[^\n]*" header "${head}")
+    if(NOT header MATCHES "^# exits ([12]) at line ([0-9]+): (.+)$")
+        message(FATAL_ERROR "${SCRIPT}: the first line must read \"# exits N at line L: TEXT\"")
+    endif()
+    set(EXIT "${CMAKE_MATCH_1}")
+    get_filename_component(name "${SCRIPT}" NAME)
+    # One text, which may hold semicolons.
+    set(STDERR "${name}:${CMAKE_MATCH_2}: ${CMAKE_MATCH_3}")
+    string(REPLACE ";" "\\;" STDERR "${STDERR}")
+endif()
+
+if(DEFINED WRITTEN)
+    file(REMOVE "${WRITTEN}")
+endif()
+if(NOT DEFINED INPUT)
+    set(INPUT /dev/null)
+    if(CMAKE_HOST_WIN32)
+        set(INPUT NUL)
+    endif()
+endif()
+execute_process(
+    COMMAND ${PROGRAM} ${ARGUMENTS}
+    INPUT_FILE "${INPUT}"
+    RESULT_VARIABLE status
+    OUTPUT_VARIABLE out
+    ERROR_VARIABLE err)
+
+# A Windows program writes its text output with CR LF line ends.
+string(REPLACE "\r\n" "\n" out "${out}")
+string(REPLACE "\r\n" "\n" err "${err}")
+string(SUBSTRING "${out}" 0 4000 out_start)
+string(SUBSTRING "${err}" 0 4000 err_start)
+set(report "\nstandard output (start):\n${out_start}\nstandard error (start):\n${err_start}")
+
+# Fails unless every text of the list `texts` appears in `content`.
+function(require_texts where content texts)
+    foreach(text IN LISTS texts)
+        string(FIND "${content}" "${text}" found)
+        if(found EQUAL -1)
+            message(FATAL_ERROR "${where} lacks\n  ${text}${report}")
+        endif()
+    endforeach()
+endfunction()
+
+if(NOT "${status}" STREQUAL "${EXIT}")
+    message(FATAL_ERROR "exit status ${status}, expected ${EXIT}${report}")
+endif()
+require_texts("standard error" "${err}" "${STDERR}")
+require_texts("standard output" "${out}" "${STDOUT}")
+if(DEFINED WRITTEN)
+    if(NOT EXISTS "${WRITTEN}")
+        message(FATAL_ERROR "${WRITTEN} was not written${report}")
+    endif()
+    file(READ "${WRITTEN}" written)
+    require_texts("${WRITTEN}" "${written}" "${WRITTEN_TEXT}")
+endif()

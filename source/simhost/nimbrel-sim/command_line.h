@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace nimbrel_sim {
+
+struct Options {
+    std::optional<std::filesystem::path> module;
+    bool trace = false;
+    std::optional<std::filesystem::path> timeline;
+    std::vector<std::string> scripts;  // "-" is standard input; none means standard input
+    bool help = false;
+};
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Throws UsageError for an unknown option or a missing value.
+Options parseCommandLine(const std::vector<std::string>& arguments);
+
+extern const char* const usageText;
+
+}  // namespace nimbrel_sim

@@ -1,0 +1,136 @@
+#include "script_runner.h"
+
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "commands.h"
+#include "host.h"
+#include "script_errors.h"
+#include "script_syntax.h"
+#include "text_escapes.h"
+
+namespace nimbrel_sim {
+
+namespace {
+
+bool readLine(const ScriptInput& input, std::ostream& out, std::string& line) {
+    if (input.interactive)
+        out << "nimbrel-sim> " << std::flush;
+    if (!std::getline(input.lines, line))
+        return false;
+    // Scripts saved with CR LF line ends read like any other.
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return true;
+}
+
+bool isComment(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(" \t");
+    return first != std::string_view::npos && line[first] == '#';
+}
+
+// A comment line as a caption line: without its '#' and the space after it,
+// and made safe to print.
+std::string commentText(std::string_view line) {
+    std::string_view text = line.substr(line.find('#') + 1);
+    if (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    std::string printable = quote(text, 160);
+    return printable.substr(1, printable.size() - 2) + "\n";
+}
+
+}  // namespace
+
+ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, std::ostream& out,
+                        std::ostream& err) {
+    ScriptOutcome outcome;
+    Host host(settings.module);
+    std::optional<TimelineRecorder> timeline;
+    if (settings.recordTimeline)
+        timeline.emplace(input.name);
+
+    if (settings.trace || timeline) {
+        host.world().setCallObserver([&](const sim::CallRecord& record) {
+            if (settings.trace)
+                out << sim::formatCallRecord(record) << '\n';
+            if (timeline)
+                timeline->callObserved(host, record.at);
+        });
+    }
+    if (timeline)
+        timeline->sampleNow(host);
+
+    std::string line;
+    std::size_t lineNumber = 0;
+    std::string caption;
+    while (readLine(input, out, line)) {
+        ++lineNumber;
+        const std::vector<Word> words = splitWords(line);
+        if (words.empty()) {
+            // A comment block captions the command right below it; a blank
+            // line ends it.
+            if (isComment(line)) {
+                caption += commentText(line);
+            } else {
+                caption.clear();
+            }
+            continue;
+        }
+        const std::string commandCaption = std::exchange(caption, {});
+
+        const std::string where = input.name + ":" + std::to_string(lineNumber);
+        int status = ranToTheEnd;
+        std::string message;
+        try {
+            if (timeline)
+                timeline->settle(host);
+            CommandContext context{host, out, where, commandCaption,
+                                   timeline ? &*timeline : nullptr};
+            runCommand(context, line, words);
+            if (timeline)
+                timeline->sampleNow(host);
+        } catch (const ExpectationFailure& failure) {
+            status = expectationFailed;
+            message = failure.what();
+        } catch (const ScriptError& error) {
+            status = rejected;
+            message = error.what();
+        } catch (const HostError& error) {
+            status = rejected;
+            message = error.what();
+        } catch (const std::exception& error) {
+            status = rejected;
+            // From the module, or from the platform (a path it cannot take).
+            message = std::string("failed: ") + error.what();
+        } catch (...) {
+            status = rejected;
+            message = "failed: the module threw something other than an exception";
+        }
+        if (status == ranToTheEnd)
+            continue;
+
+        out << std::flush;
+        err << where << ": " << message << std::endl;
+        if (outcome.status == ranToTheEnd)
+            outcome.status = status;
+        if (!input.interactive)
+            break;
+    }
+    if (input.interactive)
+        out << '\n';
+    if (input.lines.bad() && outcome.status == ranToTheEnd) {
+        out << std::flush;
+        err << input.name << ": cannot read the script" << std::endl;
+        outcome.status = rejected;
+    }
+
+    if (timeline)
+        outcome.timeline = timeline->finish(host);
+    // The host leaves quietly: its unloading is not part of the script.
+    host.world().setCallObserver(nullptr);
+    out << std::flush;
+    return outcome;
+}
+
+}  // namespace nimbrel_sim

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "timeline_recorder.h"
+
+namespace nimbrel_sim {
+
+struct ScriptInput {
+    std::string name;  // as the messages name it
+    std::istream& lines;
+    // A person at a terminal: prompt for each line, and go on after a
+    // mistake or a failed expect rather than end the session.
+    bool interactive = false;
+};
+
+struct RunSettings {
+    std::filesystem::path module;
+    bool trace = false;
+    bool recordTimeline = false;
+};
+
+struct ScriptOutcome {
+    int status = 0;                       // an ExitStatus
+    std::optional<RecordedRun> timeline;  // when recordTimeline is set
+};
+
+// Plays one script in a fresh host: no game, no module, clock at 0, an event
+// with no cars, no console variables.
+ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, std::ostream& out,
+                        std::ostream& err);
+
+}  // namespace nimbrel_sim

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sim/instrumentation.h"
+
+namespace nimbrel_sim {
+
+// A word of a script line: a run of bytes other than space and tab.
+struct Word {
+    std::string_view text;
+    std::size_t end;  // offset just past the word in its line
+};
+
+// The line's words; empty for a blank line or a comment (a line whose first
+// word starts with '#').
+std::vector<Word> splitWords(std::string_view line);
+
+// The rest of the line after the single space or tab that follows `word`,
+// with its escapes turned into bytes; empty when the line ends with the word.
+std::string textAfter(std::string_view line, const Word& word);
+
+// A decimal integer from `minimum` to `maximum`; `what` names it in messages.
+std::int64_t parseInteger(std::string_view word, std::string_view what, std::int64_t minimum,
+                          std::int64_t maximum);
+
+// A boost fill as C's strtof reads it: nan, inf and hexadecimal forms work;
+// a number too large for a float is refused rather than made infinite.
+float parseFill(std::string_view word);
+
+// How far the clock may go: 100,000 seconds, more than a day of play. A loop
+// that ticks ten times a second gets there in about a second of real time, so
+// every run finishes soon.
+inline constexpr sim::Micros clockLimit = 100'000'000'000;
+
+// A finite number of seconds from 0 to the clock's limit, rounded to whole
+// microseconds.
+sim::Micros parseSeconds(std::string_view word);
+
+}  // namespace nimbrel_sim
