@@ -11,6 +11,7 @@
 #include "bakkesmod/plugin/bakkesmodplugin.h"
 #include "bakkesmod/plugin/plugindescriptor.h"
 #include "sim/world.h"
+#include "support/module_library.h"
 
 // The plug-in module opened from its file and driven the way the host drives
 // it: the descriptor found by name, the plug-in object created through it, the
@@ -21,15 +22,11 @@ class LoadedModule {
 public:
     LoadedModule(sim::World& world, std::string path, sim::OwnerId owner)
         : world_(world), path_(std::move(path)), owner_(owner) {
-        handle_ = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (handle_ == nullptr)
-            throw std::runtime_error(dlerror());
+        library_ = std::make_unique<testsupport::ModuleLibrary>(path_);
         descriptor_ =
-            static_cast<const BakkesMod::Plugin::PluginDescriptor*>(dlsym(handle_, "exports"));
-        if (descriptor_ == nullptr) {
-            dlclose(handle_);
+            static_cast<const BakkesMod::Plugin::PluginDescriptor*>(library_->data("exports"));
+        if (descriptor_ == nullptr)
             throw std::runtime_error("the module exports no descriptor");
-        }
     }
     LoadedModule(const LoadedModule&) = delete;
     LoadedModule& operator=(const LoadedModule&) = delete;
@@ -61,11 +58,10 @@ public:
 
     // Drops what the module registered and closes the file.
     void close() {
-        if (handle_ == nullptr)
+        if (!library_)
             return;
         world_.dropOwnedBy(owner_);
-        dlclose(handle_);
-        handle_ = nullptr;
+        library_.reset();
         descriptor_ = nullptr;
         instance_ = nullptr;
     }
@@ -94,7 +90,7 @@ private:
     sim::World& world_;
     std::string path_;
     sim::OwnerId owner_;
-    void* handle_ = nullptr;
+    std::unique_ptr<testsupport::ModuleLibrary> library_;
     const BakkesMod::Plugin::PluginDescriptor* descriptor_ = nullptr;
     std::shared_ptr<BakkesMod::Plugin::BakkesModPlugin>* instance_ = nullptr;
 };

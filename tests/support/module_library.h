@@ -103,9 +103,9 @@ public:
 
 private:
 #if defined(_WIN32)
-    HMODULE handle_;
+    HMODULE handle_ = nullptr;
 #else
-    void* handle_;
+    void* handle_ = nullptr;
 #endif
 };
 

@@ -149,30 +149,29 @@ std::vector<Micros> World::pendingDueTimes() const {
     return due;
 }
 
+CVar& World::addCvar(const std::string& name, std::string value) {
+    auto cvar = std::make_unique<CVar>();
+    cvar->name = name;
+    cvar->value = std::move(value);
+    return *cvars_.emplace(name, std::move(cvar)).first->second;
+}
+
 CVar& World::registerCvar(const std::string& name, const CVarRegistration& registration) {
-    auto found = cvars_.find(name);
-    if (found == cvars_.end()) {
-        auto cvar = std::make_unique<CVar>();
-        cvar->name = name;
-        cvar->value = registration.defaultValue;
-        found = cvars_.emplace(name, std::move(cvar)).first;
-    } else if (!found->second->registered) {
-        // Registration starts from the text set before it, not from the default.
-    } else {
-        return *found->second;
+    CVar* cvar = findCvar(name);
+    // A text set before registration is where registration starts.
+    if (cvar == nullptr)
+        cvar = &addCvar(name, registration.defaultValue);
+    if (!cvar->registered) {
+        cvar->registered = true;
+        cvar->registration = registration;
     }
-    found->second->registered = true;
-    found->second->registration = registration;
-    return *found->second;
+    return *cvar;
 }
 
 void World::setCvar(const std::string& name, std::string text) {
     CVar* cvar = findCvar(name);
-    if (cvar == nullptr) {
-        auto fresh = std::make_unique<CVar>();
-        fresh->name = name;
-        cvar = cvars_.emplace(name, std::move(fresh)).first->second.get();
-    }
+    if (cvar == nullptr)
+        cvar = &addCvar(name, {});
     std::string previous = std::exchange(cvar->value, std::move(text));
     if (!cvar->registered)
         return;

@@ -154,6 +154,8 @@ public:
     void record(Call call, Target target = {}, double number = 0.0, std::string_view text = {});
 
 private:
+    CVar& addCvar(const std::string& name, std::string value);
+
     struct Timer {
         OwnerId owner;
         std::function<void(GameWrapper*)> callback;
