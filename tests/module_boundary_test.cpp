@@ -12,19 +12,20 @@
 #include <string>
 
 #include "bakkesmod/plugin/bakkesmodplugin.h"
+#include "module_loader/module_library.h"
 #include "plugin.h"
 #include "sim/world.h"
-#include "support/module_library.h"
 
 using BakkesMod::Plugin::BakkesModPlugin;
 using CreateFn = BakkesMod::Plugin::CreatePluginFn;
 using ReleaseFn = BakkesMod::Plugin::ReleasePluginFn;
-using testsupport::ModuleLibrary;
+using moduleloader::asFunction;
+using moduleloader::ModuleLibrary;
 
 namespace {
 
 std::filesystem::path builtModule() {
-    return testsupport::programDirectory() / NIMBREL_MODULE_FILE_NAME;
+    return moduleloader::programDirectory() / NIMBREL_MODULE_FILE_NAME;
 }
 
 template <class T>
@@ -41,15 +42,15 @@ std::string textAt(const unsigned char* record, std::size_t offset) {
 class ModuleBoundary : public ::testing::Test {
 protected:
     ModuleBoundary()
-        : module(builtModule()),
-          getPlugin(module.function<CreateFn>("getPlugin")),
-          deleteMe(module.function<ReleaseFn>("deleteMe")) {}
+        : module(ModuleLibrary::open(builtModule())),
+          getPlugin(asFunction<CreateFn>(module->find("getPlugin"))),
+          deleteMe(asFunction<ReleaseFn>(module->find("deleteMe"))) {}
     void TearDown() override {
         if (deleteMe != nullptr)
             deleteMe();
     }
 
-    ModuleLibrary module;
+    std::unique_ptr<ModuleLibrary> module;
     CreateFn getPlugin;
     ReleaseFn deleteMe;
 };
@@ -57,7 +58,7 @@ protected:
 TEST_F(ModuleBoundary, ExportsTheDescriptorAsSixtyFourLittleEndianBytes) {
     ASSERT_NE(getPlugin, nullptr);
     ASSERT_NE(deleteMe, nullptr);
-    const auto* record = static_cast<const unsigned char*>(module.data("exports"));
+    const auto* record = static_cast<const unsigned char*>(module->find("exports"));
     ASSERT_NE(record, nullptr);
 
     const unsigned char apiVersion[4] = {95, 0, 0, 0};
@@ -103,19 +104,14 @@ TEST_F(ModuleBoundary, AHostCopyOfTheHandleOutlivesTheModulesOwn) {
 }
 
 TEST_F(ModuleBoundary, KeepsItsOwnHandleAndClassInside) {
-    EXPECT_EQ(module.data("pluginInstance"), nullptr);
-    EXPECT_EQ(module.function<void (*)()>("_ZN13NimbrelPlugin6onLoadEv"), nullptr);
+    EXPECT_EQ(module->find("pluginInstance"), nullptr);
+    EXPECT_EQ(module->find("_ZN13NimbrelPlugin6onLoadEv"), nullptr);
 }
 
-TEST(ModuleLoading, NamesTheFileItCannotLoad) {
-    const std::filesystem::path missing = testsupport::programDirectory() / "NoSuchModule.bin";
-    try {
-        ModuleLibrary module(missing);
-        FAIL() << "loaded " << missing;
-    } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find("NoSuchModule.bin"), std::string::npos)
-            << error.what();
-    }
+// nimbrel-sim names the file in its message; the loader gives the reason.
+TEST(ModuleLoading, RefusesAFileItCannotLoad) {
+    const std::filesystem::path missing = moduleloader::programDirectory() / "NoSuchModule.bin";
+    EXPECT_THROW(ModuleLibrary::open(missing), std::runtime_error);
 }
 
 TEST_F(ModuleBoundary, LoadsThroughTheBaseClassAndMakesAFreshObjectAfterDeleteMe) {

@@ -10,8 +10,8 @@
 
 #include "bakkesmod/plugin/bakkesmodplugin.h"
 #include "bakkesmod/plugin/plugindescriptor.h"
+#include "module_loader/module_library.h"
 #include "sim/world.h"
-#include "support/module_library.h"
 
 // The plug-in module opened from its file and driven the way the host drives
 // it: the descriptor found by name, the plug-in object created through it, the
@@ -22,9 +22,9 @@ class LoadedModule {
 public:
     LoadedModule(sim::World& world, std::string path, sim::OwnerId owner)
         : world_(world), path_(std::move(path)), owner_(owner) {
-        library_ = std::make_unique<testsupport::ModuleLibrary>(path_);
+        library_ = moduleloader::ModuleLibrary::open(path_);
         descriptor_ =
-            static_cast<const BakkesMod::Plugin::PluginDescriptor*>(library_->data("exports"));
+            static_cast<const BakkesMod::Plugin::PluginDescriptor*>(library_->find("exports"));
         if (descriptor_ == nullptr)
             throw std::runtime_error("the module exports no descriptor");
     }
@@ -90,7 +90,7 @@ private:
     sim::World& world_;
     std::string path_;
     sim::OwnerId owner_;
-    std::unique_ptr<testsupport::ModuleLibrary> library_;
+    std::unique_ptr<moduleloader::ModuleLibrary> library_;
     const BakkesMod::Plugin::PluginDescriptor* descriptor_ = nullptr;
     std::shared_ptr<BakkesMod::Plugin::BakkesModPlugin>* instance_ = nullptr;
 };

@@ -10,22 +10,14 @@ using BakkesMod::Plugin::BakkesModPlugin;
 using BakkesMod::Plugin::CreatePluginFn;
 using BakkesMod::Plugin::PluginDescriptor;
 using BakkesMod::Plugin::ReleasePluginFn;
+using moduleloader::asFunction;
+using moduleloader::ModuleLibrary;
 
 namespace nimbrel_sim {
 
 namespace {
 
 constexpr const char* expectedClassName = "NimbrelPlugin";
-
-// A symbol's address as a function pointer. The platforms the host runs on
-// give functions and data addresses of one size, which the copy relies on.
-template <class Function>
-Function asFunction(void* address) {
-    static_assert(sizeof(Function) == sizeof(void*));
-    Function function = nullptr;
-    std::memcpy(&function, &address, sizeof function);
-    return function;
-}
 
 std::string describe(const std::filesystem::path& path) {
     return path.string();

@@ -7,7 +7,7 @@
 
 #include "bakkesmod/plugin/bakkesmodplugin.h"
 #include "bakkesmod/plugin/plugindescriptor.h"
-#include "module_library.h"
+#include "module_loader/module_library.h"
 #include "plugin.h"
 #include "sim/world.h"
 
@@ -69,7 +69,7 @@ private:
     // which hold pieces of it.
     sim::World world_;
     std::filesystem::path defaultModule_;
-    std::unique_ptr<ModuleLibrary> library_;
+    std::unique_ptr<moduleloader::ModuleLibrary> library_;
     EntryPoints entry_;
     // Everything the module registers while the host calls into it carries
     // this owner, so that unloading can drop it.

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "command_line.h"
-#include "module_library.h"
+#include "module_loader/module_library.h"
 #include "script_errors.h"
 #include "script_runner.h"
 #include "terminal.h"
@@ -49,9 +49,9 @@ std::vector<OpenScript> openScripts(const std::vector<std::string>& names) {
 
 int play(const Options& options) {
     std::vector<OpenScript> scripts = openScripts(options.scripts);
-    const RunSettings settings{
-        options.module ? std::filesystem::absolute(*options.module) : defaultModulePath(),
-        options.trace, options.timeline.has_value()};
+    const RunSettings settings{options.module ? std::filesystem::absolute(*options.module)
+                                              : moduleloader::defaultModulePath(),
+                               options.trace, options.timeline.has_value()};
 
     int status = ranToTheEnd;
     std::vector<RecordedRun> runs;

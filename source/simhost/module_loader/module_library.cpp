@@ -1,4 +1,4 @@
-#include "module_library.h"
+#include "module_loader/module_library.h"
 
 #include <stdexcept>
 #include <string>
@@ -16,7 +16,7 @@
 #include <dlfcn.h>
 #endif
 
-namespace nimbrel_sim {
+namespace moduleloader {
 
 namespace {
 
@@ -107,6 +107,10 @@ void* ModuleLibrary::find(const char* name) const {
 #endif
 }
 
+std::filesystem::path programDirectory() {
+    return programPath().parent_path();
+}
+
 std::filesystem::path defaultModulePath() {
 #if defined(_WIN32)
     constexpr const char* fileName = "NimbrelPlugin.dll";
@@ -117,4 +121,4 @@ std::filesystem::path defaultModulePath() {
     return program.empty() ? std::filesystem::path(fileName) : program.parent_path() / fileName;
 }
 
-}  // namespace nimbrel_sim
+}  // namespace moduleloader

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
-namespace nimbrel_sim {
+namespace moduleloader {
 
 // A module file opened the way the host opens one: the only place that knows
 // how the platform loads a library and finds a symbol in it.
@@ -31,7 +32,20 @@ private:
     void* handle_;
 };
 
+// A symbol's address as a function pointer. The platforms the host runs on
+// give functions and data addresses of one size, which the copy relies on.
+template <class Function>
+Function asFunction(void* address) {
+    static_assert(sizeof(Function) == sizeof(void*));
+    Function function = nullptr;
+    std::memcpy(&function, &address, sizeof function);
+    return function;
+}
+
+// The directory of the running program; empty when the platform cannot say.
+std::filesystem::path programDirectory();
+
 // The module file this platform's host looks for beside the program.
 std::filesystem::path defaultModulePath();
 
-}  // namespace nimbrel_sim
+}  // namespace moduleloader
