@@ -15,8 +15,10 @@
 #include <tuple>
 #include <vector>
 
+#include "host/host_handles.h"
 #include "plugin.h"
 #include "sim/world.h"
+#include "support/host_behaviours.h"
 #include "support/loop_reference_model.h"
 
 using reference::Game;
@@ -94,15 +96,16 @@ RunState expectedRunState(Run run) {
     return Idle;
 }
 
-// The plug-in, loaded by the host with "nimbrel_enabled" off, beside the model
-// in the same starting state: no game, the event present, car 0 with a fill
+// The plug-in, loaded by a host of the given behaviour with "nimbrel_enabled"
+// off, beside the model in the same starting state: no game, the event present, car 0 with a fill
 // inside the range, car 1 without a boost component and with flags (1, 0) that
 // something else left, car 2 a null entry in the car list with flags (0, 1).
 // Events reach the plug-in as the host delivers them: console-variable changes
 // and timers.
 class Playground {
 public:
-    Playground() {
+    explicit Playground(const sim::HostBehaviour& behaviour) {
+        world.setHostBehaviour(behaviour);
         world.setCvar("nimbrel_enabled", "0");
         world.setCarCount(3);
         world.setBoostFill(0, fillInside);
@@ -110,8 +113,7 @@ public:
         world.car(1).hidden2 = 1;
         world.car(2).present = false;
         world.car(2).hiddenSelf = 1;
-        plugin.hostCvarManager = world.cvarManager();
-        plugin.hostGameWrapper = world.gameWrapper();
+        simhost::attachHostHandles(world, plugin);
         plugin.onLoad();
 
         model.cars[0].fillInRange = true;
@@ -188,6 +190,8 @@ public:
         }
         if (world.stats().aliveWrappers() != 0)
             out << "wrapper values outlived their use; ";
+        for (const sim::FaultRecord& fault : world.faults())
+            out << "host fault " << sim::formatFault(fault) << "; ";
         return out.str();
     }
 
@@ -208,9 +212,9 @@ private:
 };
 
 // Plays `sequence`, comparing after every step; false at the first difference.
-bool playAndCompare(const std::vector<Event>& sequence, std::uint64_t& statesCompared,
-                    LoopModel* finalModel = nullptr) {
-    Playground playground;
+bool playAndCompare(const sim::HostBehaviour& behaviour, const std::vector<Event>& sequence,
+                    std::uint64_t& statesCompared, LoopModel* finalModel = nullptr) {
+    Playground playground(behaviour);
     for (std::size_t step = 0; step <= sequence.size(); ++step) {
         if (step > 0)
             playground.apply(sequence[step - 1]);
@@ -234,7 +238,24 @@ std::size_t sequenceLength() {
     return text != nullptr ? static_cast<std::size_t>(std::strtoul(text, nullptr, 10)) : fullLength;
 }
 
-TEST(LoopAgainstModel, EverySequenceOfHostEventsUpToTheLength) {
+// The plug-in must behave the same whatever the host does with change
+// callbacks; the model knows nothing of it.
+class LoopAgainstModel : public ::testing::TestWithParam<NamedHostBehaviour> {
+protected:
+    const sim::HostBehaviour& behaviour() const { return GetParam().behaviour; }
+};
+
+std::string behaviourName(const ::testing::TestParamInfo<NamedHostBehaviour>& info) {
+    return info.param.name;
+}
+
+// Each sequence is played on a fresh plug-in, so the longer ones take a while:
+// they run under each host choice alone.
+class EverySequence : public LoopAgainstModel {};
+INSTANTIATE_TEST_SUITE_P(UnderEachHostBehaviour, EverySequence,
+                         ::testing::ValuesIn(eachHostBehaviour()), behaviourName);
+
+TEST_P(EverySequence, OfHostEventsUpToTheLength) {
     const std::size_t length = sequenceLength();
     ASSERT_GE(length, 1u);
 
@@ -247,7 +268,7 @@ TEST(LoopAgainstModel, EverySequenceOfHostEventsUpToTheLength) {
     for (;;) {
         for (std::size_t i = 0; i < length; ++i)
             sequence[i] = everyEvent[digits[i]];
-        if (!playAndCompare(sequence, statesCompared))
+        if (!playAndCompare(behaviour(), sequence, statesCompared))
             return;
         ++fullSequences;
 
@@ -285,7 +306,11 @@ auto stateKey(const LoopModel& model) {
 // that takes every event from every state it reaches, until no new state
 // appears. Each transition is checked on a fresh plug-in by replaying the
 // shortest way to its state.
-TEST(LoopAgainstModel, EveryEventFromEveryReachableState) {
+class EveryReachableState : public LoopAgainstModel {};
+INSTANTIATE_TEST_SUITE_P(UnderEveryHostBehaviour, EveryReachableState,
+                         ::testing::ValuesIn(everyHostBehaviourCombination()), behaviourName);
+
+TEST_P(EveryReachableState, TakesEveryEvent) {
     std::map<decltype(stateKey(LoopModel{})), std::size_t> depthOf;
     std::deque<std::vector<Event>> frontier{{}};
     std::uint64_t statesCompared = 0;
@@ -293,7 +318,7 @@ TEST(LoopAgainstModel, EveryEventFromEveryReachableState) {
     std::size_t deepest = 0;
 
     LoopModel start;
-    ASSERT_TRUE(playAndCompare({}, statesCompared, &start));
+    ASSERT_TRUE(playAndCompare(behaviour(), {}, statesCompared, &start));
     depthOf.emplace(stateKey(start), 0);
 
     while (!frontier.empty()) {
@@ -303,7 +328,7 @@ TEST(LoopAgainstModel, EveryEventFromEveryReachableState) {
             std::vector<Event> next = path;
             next.push_back(event);
             LoopModel reached;
-            if (!playAndCompare(next, statesCompared, &reached))
+            if (!playAndCompare(behaviour(), next, statesCompared, &reached))
                 return;
             ++transitions;
             if (depthOf.emplace(stateKey(reached), next.size()).second) {

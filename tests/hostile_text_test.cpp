@@ -10,15 +10,16 @@
 #include <utility>
 #include <vector>
 
+#include "host/module_host.h"
 #include "plugin.h"
 #include "sim/world.h"
-#include "support/loaded_module.h"
+#include "support/built_module.h"
+#include "support/host_checks.h"
 
 using namespace std::string_literals;
 
 namespace {
 
-const std::string modulePath = NIMBREL_MODULE_PATH;
 constexpr std::size_t sixteenMiB = std::size_t{16} << 20;
 
 // For failure messages: the text's start, escaped, and its length.
@@ -48,15 +49,15 @@ protected:
         world.setGameKind(sim::GameKind::OfflineMatch);
         world.setCarCount(1);
         world.setBoostFill(0, 0.15f);
-        plugin = static_cast<NimbrelPlugin*>(&module.createAndLoad());
+        host.open(builtModulePath());
+        plugin = &static_cast<NimbrelPlugin&>(host.load());
         setRange("(10,20)");
         ASSERT_EQ(range(), (Bounds{0.1f, 0.2f}));
     }
 
     void TearDown() override {
-        module.release();
-        module.close();
-        EXPECT_EQ(world.stats().aliveWrappers(), 0);
+        host.unload();
+        expectCleanHost(world);
     }
 
     void setRange(const std::string& text) { world.setCvar("nimbrel_boost_range", text); }
@@ -64,7 +65,7 @@ protected:
     bool carHidden() { return world.car(0).hidden2 == 1 && world.car(0).hiddenSelf == 1; }
 
     sim::World world;
-    LoadedModule module{world, modulePath, 1};
+    simhost::ModuleHost host{world};
     NimbrelPlugin* plugin = nullptr;
 };
 
@@ -192,13 +193,14 @@ TEST_F(HostileText, ANonNumericEnablingTextSwitchesOffCleanly) {
 TEST(HostileTextAtLoad, KeepsTheDefaultRange) {
     sim::World world;
     world.setCvar("nimbrel_boost_range", "(" + std::string(sixteenMiB, '\t') + "10,20)");
-    LoadedModule module(world, modulePath, 1);
-    auto& plugin = static_cast<NimbrelPlugin&>(module.createAndLoad());
+    simhost::ModuleHost host(world);
+    host.open(builtModulePath());
+    auto& plugin = static_cast<NimbrelPlugin&>(host.load());
     EXPECT_EQ(plugin.boostRange.lower, 0.75f);
     EXPECT_EQ(plugin.boostRange.upper, 1.0f);
     EXPECT_EQ(plugin.runState, Running);
-    module.release();
-    module.close();
+    host.unload();
+    expectCleanHost(world);
 }
 
 }  // namespace

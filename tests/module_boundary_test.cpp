@@ -12,21 +12,19 @@
 #include <string>
 
 #include "bakkesmod/plugin/bakkesmodplugin.h"
+#include "host/module_host.h"
 #include "module_loader/module_library.h"
 #include "plugin.h"
 #include "sim/world.h"
+#include "support/built_module.h"
+#include "support/host_checks.h"
 
 using BakkesMod::Plugin::BakkesModPlugin;
 using CreateFn = BakkesMod::Plugin::CreatePluginFn;
 using ReleaseFn = BakkesMod::Plugin::ReleasePluginFn;
-using moduleloader::asFunction;
 using moduleloader::ModuleLibrary;
 
 namespace {
-
-std::filesystem::path builtModule() {
-    return moduleloader::programDirectory() / NIMBREL_MODULE_FILE_NAME;
-}
 
 template <class T>
 T readAt(const unsigned char* record, std::size_t offset) {
@@ -39,27 +37,29 @@ std::string textAt(const unsigned char* record, std::size_t offset) {
     return readAt<const char*>(record, offset);
 }
 
+// The module opened by the host, which found `exports`, `getPlugin` and
+// `deleteMe` by name and checked that the descriptor points at both; the
+// tests call the entry points through it.
 class ModuleBoundary : public ::testing::Test {
 protected:
-    ModuleBoundary()
-        : module(ModuleLibrary::open(builtModule())),
-          getPlugin(asFunction<CreateFn>(module->find("getPlugin"))),
-          deleteMe(asFunction<ReleaseFn>(module->find("deleteMe"))) {}
+    ModuleBoundary() {
+        host.open(builtModulePath());
+        getPlugin = host.descriptor().createFn;
+        deleteMe = host.descriptor().releaseFn;
+    }
     void TearDown() override {
-        if (deleteMe != nullptr)
-            deleteMe();
+        deleteMe();
+        expectCleanHost(world);
     }
 
-    std::unique_ptr<ModuleLibrary> module;
-    CreateFn getPlugin;
-    ReleaseFn deleteMe;
+    sim::World world;
+    simhost::ModuleHost host{world};
+    CreateFn getPlugin = nullptr;
+    ReleaseFn deleteMe = nullptr;
 };
 
 TEST_F(ModuleBoundary, ExportsTheDescriptorAsSixtyFourLittleEndianBytes) {
-    ASSERT_NE(getPlugin, nullptr);
-    ASSERT_NE(deleteMe, nullptr);
-    const auto* record = static_cast<const unsigned char*>(module->find("exports"));
-    ASSERT_NE(record, nullptr);
+    const auto* record = reinterpret_cast<const unsigned char*>(&host.descriptor());
 
     const unsigned char apiVersion[4] = {95, 0, 0, 0};
     const unsigned char typeFlags[4] = {3, 0, 0, 0};
@@ -104,29 +104,30 @@ TEST_F(ModuleBoundary, AHostCopyOfTheHandleOutlivesTheModulesOwn) {
 }
 
 TEST_F(ModuleBoundary, KeepsItsOwnHandleAndClassInside) {
+    const std::unique_ptr<ModuleLibrary> module = ModuleLibrary::open(builtModulePath());
     EXPECT_EQ(module->find("pluginInstance"), nullptr);
     EXPECT_EQ(module->find("_ZN13NimbrelPlugin6onLoadEv"), nullptr);
 }
 
-// nimbrel-sim names the file in its message; the loader gives the reason.
+// The host names the file in its message; the loader gives the reason.
 TEST(ModuleLoading, RefusesAFileItCannotLoad) {
     const std::filesystem::path missing = moduleloader::programDirectory() / "NoSuchModule.bin";
     EXPECT_THROW(ModuleLibrary::open(missing), std::runtime_error);
+    sim::World world;
+    simhost::ModuleHost host(world);
+    EXPECT_THROW(host.open(missing), simhost::HostError);
+    EXPECT_FALSE(host.isOpen());
 }
 
-TEST_F(ModuleBoundary, LoadsThroughTheBaseClassAndMakesAFreshObjectAfterDeleteMe) {
-    sim::World world;
-    {
-        std::shared_ptr<BakkesModPlugin> plugin = *getPlugin();
-        plugin->hostCvarManager = world.cvarManager();
-        plugin->hostGameWrapper = world.gameWrapper();
-        plugin->onLoad();
-        EXPECT_EQ(world.pendingTimers(), 1u) << "enabled by default, so the loop runs";
-        world.setCvar("nimbrel_boost_range", "(10,20)");
-        EXPECT_EQ(static_cast<NimbrelPlugin&>(*plugin).boostRange.lower, 0.1f);
-        plugin->onUnload();
-    }
-    deleteMe();
+TEST_F(ModuleBoundary, LoadsThroughTheBaseClassAndMakesAFreshObjectAfterRelease) {
+    BakkesModPlugin& plugin = host.load();
+    std::shared_ptr<BakkesModPlugin>* instance = getPlugin();
+    ASSERT_EQ(instance->get(), &plugin) << "the object the host loaded is the module's own";
+    EXPECT_EQ(world.pendingTimers(), 1u) << "enabled by default, so the loop runs";
+    world.setCvar("nimbrel_boost_range", "(10,20)");
+    EXPECT_EQ(static_cast<NimbrelPlugin&>(plugin).boostRange.lower, 0.1f);
+    host.release();
+    EXPECT_EQ(*instance, nullptr) << "deleteMe dropped the module's own handle";
     const std::uint64_t callsBefore = world.stats().totalCalls();
     world.advance(2'000'000);
     EXPECT_EQ(world.stats().totalCalls(), callsBefore) << "the released object's tick is inert";

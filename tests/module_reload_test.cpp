@@ -9,13 +9,17 @@
 #include <iostream>
 #include <string>
 
+#include "host/host_handles.h"
+#include "host/module_host.h"
+#include "module_loader/module_library.h"
 #include "sim/world.h"
-#include "support/loaded_module.h"
+#include "support/built_module.h"
+#include "support/host_checks.h"
 #include "support/process_memory.h"
 
 namespace {
 
-const std::string modulePath = NIMBREL_MODULE_PATH;
+const std::filesystem::path modulePath = builtModulePath();
 
 constexpr int cycles = 1000;
 // The first cycles fill the allocator's caches and the loader's tables; growth
@@ -39,15 +43,16 @@ protected:
 
     // Load, let the loop run, change both variables, release with a tick
     // pending, deliver the late tick and late changes, unload.
-    void cycle(sim::OwnerId owner) {
+    void cycle() {
         // The host keeps the variables across loads; each load starts from
         // their defaults.
         world.setCvar("nimbrel_enabled", "1");
         world.setCvar("nimbrel_boost_range", "(75,100)");
         const long usersBefore = handleUsers();
 
-        LoadedModule module(world, modulePath, owner);
-        module.createAndLoad();
+        simhost::ModuleHost host(world);
+        host.open(modulePath);
+        host.load();
         ASSERT_EQ(handleUsers(), usersBefore + 1) << "one plug-in object holds the handles";
         ASSERT_EQ(world.pendingTimers(), 1u) << "enabled at load, the loop runs";
 
@@ -68,7 +73,7 @@ protected:
         ASSERT_TRUE(isHidden(1));
         ASSERT_EQ(world.pendingTimers(), 1u);
 
-        module.release();
+        host.release();
         ASSERT_EQ(handleUsers(), usersBefore) << "releasing destroyed the object";
         ASSERT_EQ(world.pendingTimers(), 1u) << "the host still holds its tick";
 
@@ -81,10 +86,12 @@ protected:
         ASSERT_TRUE(isShown(0));
         ASSERT_TRUE(isHidden(1));
 
-        module.close();
-        ASSERT_FALSE(LoadedModule::isOpen(modulePath)) << "the loader still holds the module";
-        ASSERT_FALSE(LoadedModule::isMapped(modulePath)) << "the module is still mapped";
+        host.unload();
+        ASSERT_FALSE(moduleloader::ModuleLibrary::isLoaded(modulePath))
+            << "the loader still holds the module";
+        ASSERT_FALSE(isFileMapped(modulePath)) << "the module is still mapped";
         ASSERT_EQ(world.stats().aliveWrappers(), 0);
+        ASSERT_TRUE(world.faults().empty()) << sim::formatFault(world.faults().front());
     }
 
     sim::World world;
@@ -93,7 +100,7 @@ protected:
 TEST_F(ModuleReload, AThousandCyclesLeaveNothingBehind) {
     ProcessMemory afterWarmUp;
     for (int index = 0; index < cycles; ++index) {
-        cycle(static_cast<sim::OwnerId>(index + 1));
+        cycle();
         if (HasFatalFailure()) {
             ADD_FAILURE() << "in cycle " << index + 1;
             return;
@@ -135,17 +142,19 @@ TEST_F(ModuleReload, AThousandCyclesLeaveNothingBehind) {
 #endif
 }
 
-TEST_F(ModuleReload, UnloadingWithoutAReleaseDestroysTheObjectWithTheModule) {
+// A host that never called deleteMe, and kept no copy of the handle: the
+// module's own handle releases the object, and with it both host handles,
+// when the module goes.
+TEST_F(ModuleReload, UnloadingWithoutDeleteMeDestroysTheObjectWithTheModule) {
     const long usersBefore = handleUsers();
-    {
-        LoadedModule module(world, modulePath, 1);
-        module.createAndLoad();
-        ASSERT_EQ(handleUsers(), usersBefore + 1);
-        module.close();
-    }
+    simhost::ModuleHost host(world);
+    host.open(modulePath);
+    simhost::attachHostHandles(world, **host.descriptor().createFn());
+    ASSERT_EQ(handleUsers(), usersBefore + 1);
+    host.unload();
     EXPECT_EQ(handleUsers(), usersBefore) << "the module's globals died with it";
-    EXPECT_EQ(world.pendingTimers(), 0u);
-    EXPECT_FALSE(LoadedModule::isMapped(modulePath));
+    EXPECT_FALSE(isFileMapped(modulePath));
+    expectCleanHost(world);
 }
 
 }  // namespace

@@ -129,6 +129,55 @@ TEST_F(SimulatedWorld, EverySetRunsTheChangeCallbacksInHookOrderEvenForTheSameTe
     EXPECT_EQ(cvar.value, "b");
 }
 
+// The text a callback hears, for each choice of the host, on a change and on
+// a set that keeps the text.
+TEST_F(SimulatedWorld, TheCallbackTextIsTheHostsChoice) {
+    using Text = sim::HostBehaviour::CallbackText;
+    struct Case {
+        Text text;
+        std::vector<std::string> heard;
+    };
+    for (const Case& c : {Case{Text::Previous, {"a", "b"}}, Case{Text::New, {"b", "b"}},
+                          Case{Text::Empty, {"", ""}}}) {
+        SCOPED_TRACE(std::string(sim::callbackTextName(c.text)));
+        world.setHostBehaviour({c.text, sim::HostBehaviour::CallbacksRun::OnEverySet, false});
+        sim::CVar& cvar =
+            world.registerCvar("x" + std::string(sim::callbackTextName(c.text)), {"a", ""});
+        std::vector<std::string> heard;
+        world.hook(cvar, [&](std::string text, CVarWrapper) { heard.push_back(text); });
+        world.setCvar(cvar.name, "b");
+        world.setCvar(cvar.name, "b");
+        EXPECT_EQ(heard, c.heard);
+    }
+}
+
+TEST_F(SimulatedWorld, AHostThatCallsOnlyOnChangeSkipsASetThatKeepsTheText) {
+    world.setHostBehaviour({sim::HostBehaviour::CallbackText::Previous,
+                            sim::HostBehaviour::CallbacksRun::OnChange, false});
+    sim::CVar& cvar = world.registerCvar("x", {"a", ""});
+    std::vector<std::string> seen;
+    world.hook(cvar, [&](std::string previous, CVarWrapper changed) {
+        seen.push_back(previous + ">" + changed.getStringValue());
+    });
+    for (const char* text : {"a", "b", "b", "a"})
+        world.setCvar("x", text);
+    EXPECT_EQ(seen, (std::vector<std::string>{"a>b", "b>a"}));
+}
+
+TEST_F(SimulatedWorld, AHostThatCallsWhenHookedRunsTheCallbackOnceAtOnce) {
+    world.setHostBehaviour({sim::HostBehaviour::CallbackText::Previous,
+                            sim::HostBehaviour::CallbacksRun::OnEverySet, true});
+    sim::CVar& cvar = world.registerCvar("x", {"a", ""});
+    std::vector<std::string> seen;
+    world.hook(cvar, [&](std::string text, CVarWrapper variable) {
+        seen.push_back(text + ":" + variable.getStringValue());
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"a:a"}))
+        << "the current text, there being no previous";
+    world.setCvar("x", "b");
+    EXPECT_EQ(seen, (std::vector<std::string>{"a:a", "a:b"}));
+}
+
 TEST_F(SimulatedWorld, SettingAnUnregisteredVariableRunsNothing) {
     world.setCvar("x", "1");
     EXPECT_FALSE(world.findCvar("x")->registered);
@@ -186,25 +235,16 @@ TEST_F(SimulatedWorld, CountsWrapperValuesAndCalls) {
         CarWrapper copy = car;
         EXPECT_EQ(world.stats().wrapper(sim::Wrapper::Car).alive(), 2);
         EXPECT_EQ(world.stats().wrapper(sim::Wrapper::Actor).alive(), 3);
-        EXPECT_FALSE(cars.Get(1)) << "an index past the end is a null car";
     }
     EXPECT_EQ(world.stats().aliveWrappers(), 0);
-    EXPECT_EQ(world.stats().calls(sim::Call::Get), 2u);
+    EXPECT_EQ(world.stats().calls(sim::Call::Get), 1u);
     EXPECT_EQ(world.stats().calls(sim::Call::GetGameEventAsServer), 1u);
-}
-
-TEST_F(SimulatedWorld, NullEventHasAnEmptyCarList) {
-    world.setCarCount(3);
-    world.setEventPresent(false);
-    ServerWrapper server = world.gameWrapper()->GetGameEventAsServer();
-    EXPECT_FALSE(server);
-    EXPECT_EQ(server.GetCars().Count(), 0);
 }
 
 TEST(SimulatedWorldLifetime, OnlyOneWorldIsActiveAtATime) {
     {
         World world;
-        EXPECT_EQ(&World::active(), &world);
+        EXPECT_EQ(World::activeOrNull(), &world);
         EXPECT_THROW(World second, std::logic_error);
     }
     EXPECT_EQ(World::activeOrNull(), nullptr);

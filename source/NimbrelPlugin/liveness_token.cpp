@@ -8,14 +8,6 @@ constinit LivenessToken* firstLiveToken = nullptr;
 }  // namespace
 
 LivenessToken::LivenessToken() : serial_(nextSerial++) {
-    link();
-}
-
-LivenessToken::LivenessToken(const LivenessToken&) : serial_(nextSerial++) {
-    link();
-}
-
-void LivenessToken::link() {
     next_ = firstLiveToken;
     if (next_ != nullptr)
         next_->previous_ = this;

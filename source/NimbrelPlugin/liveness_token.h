@@ -19,9 +19,9 @@ namespace nimbrel {
 class LivenessToken {
 public:
     LivenessToken();
-    // A copy is another object and gets a serial of its own.
-    LivenessToken(const LivenessToken&);
-    LivenessToken& operator=(const LivenessToken&) { return *this; }
+    // A token is its object's alone.
+    LivenessToken(const LivenessToken&) = delete;
+    LivenessToken& operator=(const LivenessToken&) = delete;
     ~LivenessToken();
 
     std::uint64_t serial() const { return serial_; }
@@ -29,8 +29,6 @@ public:
     static bool isAlive(std::uint64_t serial);
 
 private:
-    void link();
-
     std::uint64_t serial_;
     LivenessToken* previous_ = nullptr;
     LivenessToken* next_ = nullptr;

@@ -61,7 +61,7 @@ const PluginDescriptor exports = {
     "NimbrelPlugin",
     "Nimbrel plugin",
     "1.3",
-    3,  // bits 0 and 1: the match kinds the host offers the plug-in in
+    3,  // bits 0 and 1 set; the host interprets them
     &getPlugin,
     &deleteMe,
 };
@@ -69,9 +69,9 @@ const PluginDescriptor exports = {
 std::shared_ptr<BakkesModPlugin>* getPlugin() {
     if (!pluginInstance) {
         // Made for a NimbrelPlugin, so the count block destroys it as one. If
-        // the allocation throws, pluginInstance is untouched.
-        std::shared_ptr<BakkesModPlugin> created = std::make_shared<NimbrelPlugin>();
-        pluginInstance = std::move(created);
+        // the allocation throws, it throws before pluginInstance is assigned,
+        // which is left as it was.
+        pluginInstance = std::make_shared<NimbrelPlugin>();
     }
     return &pluginInstance;
 }

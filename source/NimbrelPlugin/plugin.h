@@ -27,6 +27,13 @@ enum RunState : std::int32_t {
 // any time.
 class NimbrelPlugin final : public BakkesMod::Plugin::BakkesModPlugin {
 public:
+    NimbrelPlugin() = default;
+    // Neither copied nor moved: a copy would keep `Running` with no chain to
+    // drive it, and could never start one again. The host makes an object
+    // only through getPlugin.
+    NimbrelPlugin(const NimbrelPlugin&) = delete;
+    NimbrelPlugin& operator=(const NimbrelPlugin&) = delete;
+
     static constexpr float inMatchTickDelay = 0.1f;
     static constexpr float outOfMatchTickDelay = 1.0f;
 

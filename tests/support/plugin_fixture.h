@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "host/host_handles.h"
 #include "plugin.h"
 #include "sim/world.h"
+#include "support/host_checks.h"
 
 namespace sim {
 inline void PrintTo(GameKind kind, std::ostream* out) {
@@ -30,24 +32,18 @@ inline const char* runStateName(RunState state) {
 
 // A simulated world and one plug-in object wired to it, the way the host wires
 // them before onLoad. Every SDK call the plug-in makes is recorded, and every
-// test ends by checking that no wrapper value outlived its use.
+// test ends by checking that no wrapper value outlived its use and that the
+// plug-in made no call a real host would punish.
 class PluginFixture : public ::testing::Test {
 protected:
     PluginFixture() {
-        plugin.hostCvarManager = world.cvarManager();
-        plugin.hostGameWrapper = world.gameWrapper();
+        simhost::attachHostHandles(world, plugin);
         world.setCallObserver([this](const sim::CallRecord& record) {
             calls.push_back({record.call, std::string(record.text), sim::formatCallRecord(record)});
         });
     }
 
-    void TearDown() override {
-        for (std::size_t type = 0; type < sim::wrapperKinds; ++type) {
-            const auto wrapper = static_cast<sim::Wrapper>(type);
-            EXPECT_EQ(world.stats().wrapper(wrapper).alive(), 0)
-                << sim::wrapperName(wrapper) << " values outlived their use";
-        }
-    }
+    void TearDown() override { expectCleanHost(world); }
 
     // An offline match whose cars have these fills.
     void offlineMatchWithFills(std::initializer_list<float> fills) {

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define NIMBREL_ADDRESS_SANITIZER 1
@@ -46,3 +48,14 @@ struct ProcessMemory {
         return memory;
     }
 };
+
+// Whether any part of the file is mapped into the process.
+inline bool isFileMapped(const std::filesystem::path& path) {
+    const std::string mapped = std::filesystem::weakly_canonical(path).string();
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        if (line.ends_with(" " + mapped))
+            return true;
+    }
+    return false;
+}

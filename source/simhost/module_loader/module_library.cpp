@@ -99,6 +99,20 @@ ModuleLibrary::~ModuleLibrary() {
 #endif
 }
 
+bool ModuleLibrary::isLoaded(const std::filesystem::path& path) {
+    const std::filesystem::path absolute = std::filesystem::absolute(path);
+#if defined(_WIN32)
+    return GetModuleHandleW(absolute.wstring().c_str()) != nullptr;
+#else
+    // Asks without loading; the handle it gives must be given back.
+    void* handle = dlopen(absolute.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle == nullptr)
+        return false;
+    dlclose(handle);
+    return true;
+#endif
+}
+
 void* ModuleLibrary::find(const char* name) const {
 #if defined(_WIN32)
     return reinterpret_cast<void*>(GetProcAddress(reinterpret_cast<HMODULE>(handle_), name));

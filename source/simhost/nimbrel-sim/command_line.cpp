@@ -1,9 +1,13 @@
 #include "command_line.h"
 
+#include <string_view>
+
 namespace nimbrel_sim {
 
 const char* const usageText =
-    "usage: nimbrel-sim [--module PATH] [--trace] [--timeline FILE.svg] [SCRIPT ...]\n"
+    "usage: nimbrel-sim [--module PATH] [--trace] [--timeline FILE.svg]\n"
+    "                   [--callback-text previous|new|empty] [--callbacks every-set|on-change]\n"
+    "                   [--call-when-hooked] [SCRIPT ...]\n"
     "\n"
     "Loads the Nimbrel module the way the game's host does and plays scripted\n"
     "matches against it. Each SCRIPT runs in a fresh host; with no SCRIPT, or -,\n"
@@ -14,9 +18,35 @@ const char* const usageText =
     "  --timeline FILE.svg  draw each car's fill, the active range and the hidden\n"
     "                       spans over time\n"
     "\n"
+    "What the host does with console-variable change callbacks:\n"
+    "  --callback-text previous|new|empty\n"
+    "                       the text a callback gets as its first argument\n"
+    "                       (default: previous)\n"
+    "  --callbacks every-set|on-change\n"
+    "                       run them on every set, or only when the text changes\n"
+    "                       (default: every-set)\n"
+    "  --call-when-hooked   also run each one once as soon as it is hooked\n"
+    "\n"
     "Exit status: 0 when every script ran and every expect held, 1 at the first\n"
-    "expect that fails, 2 for a usage error, a bad script line or a module the\n"
-    "host refuses.\n";
+    "expect that fails, 2 for a usage error, a bad script line, a module the\n"
+    "host refuses, or a call of the module's that a real host would punish.\n";
+
+namespace {
+
+// The value of `option` among `choices`, each named by `nameOf`.
+template <class Choice, std::size_t count>
+Choice choose(const std::string& option, const std::string& value, const Choice (&choices)[count],
+              std::string_view (*nameOf)(Choice)) {
+    std::string names;
+    for (const Choice choice : choices) {
+        if (value == nameOf(choice))
+            return choice;
+        names += (names.empty() ? "" : ", ") + std::string(nameOf(choice));
+    }
+    throw UsageError(option + " takes one of " + names + ", not \"" + value + "\"");
+}
+
+}  // namespace
 
 Options parseCommandLine(const std::vector<std::string>& arguments) {
     Options options;
@@ -46,6 +76,16 @@ Options parseCommandLine(const std::vector<std::string>& arguments) {
             options.timeline = value();
         } else if (name == "--trace" && equals == std::string::npos) {
             options.trace = true;
+        } else if (name == "--callback-text") {
+            using Text = sim::HostBehaviour::CallbackText;
+            options.hostBehaviour.callbackText = choose(
+                name, value(), {Text::Previous, Text::New, Text::Empty}, sim::callbackTextName);
+        } else if (name == "--callbacks") {
+            using Run = sim::HostBehaviour::CallbacksRun;
+            options.hostBehaviour.callbacksRun =
+                choose(name, value(), {Run::OnEverySet, Run::OnChange}, sim::callbacksRunName);
+        } else if (name == "--call-when-hooked" && equals == std::string::npos) {
+            options.hostBehaviour.callWhenHooked = true;
         } else if ((name == "--help" || name == "-h") && equals == std::string::npos) {
             options.help = true;
         } else {

@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "sim/host_behaviour.h"
+
 namespace nimbrel_sim {
 
 struct Options {
     std::optional<std::filesystem::path> module;
     bool trace = false;
     std::optional<std::filesystem::path> timeline;
+    sim::HostBehaviour hostBehaviour;
     std::vector<std::string> scripts;  // "-" is standard input; none means standard input
     bool help = false;
 };

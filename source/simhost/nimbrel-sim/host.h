@@ -1,81 +1,43 @@
 #pragma once
 
 #include <filesystem>
-#include <memory>
 #include <optional>
-#include <stdexcept>
 
-#include "bakkesmod/plugin/bakkesmodplugin.h"
-#include "bakkesmod/plugin/plugindescriptor.h"
-#include "module_loader/module_library.h"
-#include "plugin.h"
+#include "host/module_host.h"
+#include "plugin_view.h"
 #include "sim/world.h"
 
 namespace nimbrel_sim {
 
-// What the host sees of the plug-in object it holds.
-struct PluginView {
-    RunState runState;
-    BoostRange boostRange;
-};
+using simhost::HostError;
 
-// What the host refuses to do, with the reason.
-class HostError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// The host side of one session: the simulated game, the module's library and
-// the plug-in object, driven through the module's exported entry points the
-// way the game's host drives them.
+// The host side of one session: the simulated game and the module, loaded from
+// the file that --module or `load PATH` names.
 class Host {
 public:
     explicit Host(std::filesystem::path defaultModule);
-    Host(const Host&) = delete;
-    Host& operator=(const Host&) = delete;
-    // Unloads whatever is still loaded, so that nothing of the module outlives
-    // the session.
-    ~Host();
 
     sim::World& world() { return world_; }
     const sim::World& world() const { return world_; }
 
-    // Opens the library unless it is open, checks its descriptor, creates the
-    // plug-in object, fills its host handles and calls onLoad.
+    // Opens the module unless one is open (refusing another file while one
+    // is), then loads a plug-in object from it.
     void load(const std::optional<std::filesystem::path>& path);
-    // onUnload, deleteMe, then the host drops its copy of the handle.
-    void release();
-    // release if need be, drops the module's timers and change callbacks, then
-    // closes the library.
-    void unload();
+    void release() { module_.release(); }
+    void unload() { module_.unload(); }
 
-    bool libraryOpen() const { return library_ != nullptr; }
-    bool holdsPlugin() const { return plugin_ != nullptr; }
-    // The loop state and range of the object the host holds, read as the
-    // class its descriptor names; empty when the host holds none.
+    bool libraryOpen() const { return module_.isOpen(); }
+    bool holdsPlugin() const { return module_.holdsPlugin(); }
+    // The loop state and range of the object the host holds; empty when it
+    // holds none.
     std::optional<PluginView> pluginView() const;
 
 private:
-    struct EntryPoints {
-        const BakkesMod::Plugin::PluginDescriptor* descriptor = nullptr;
-        BakkesMod::Plugin::CreatePluginFn getPlugin = nullptr;
-        BakkesMod::Plugin::ReleasePluginFn deleteMe = nullptr;
-    };
-
-    void openLibrary(const std::filesystem::path& path);
-    void closeLibrary();
-
     // Declared first: the world outlives the module and the plug-in object,
     // which hold pieces of it.
     sim::World world_;
     std::filesystem::path defaultModule_;
-    std::unique_ptr<moduleloader::ModuleLibrary> library_;
-    EntryPoints entry_;
-    // Everything the module registers while the host calls into it carries
-    // this owner, so that unloading can drop it.
-    sim::OwnerId moduleOwner_ = 0;
-    sim::OwnerId nextOwner_ = 1;
-    std::shared_ptr<BakkesMod::Plugin::BakkesModPlugin> plugin_;
+    simhost::ModuleHost module_;
 };
 
 }  // namespace nimbrel_sim

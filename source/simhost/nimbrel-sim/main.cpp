@@ -51,7 +51,7 @@ int play(const Options& options) {
     std::vector<OpenScript> scripts = openScripts(options.scripts);
     const RunSettings settings{options.module ? std::filesystem::absolute(*options.module)
                                               : moduleloader::defaultModulePath(),
-                               options.trace, options.timeline.has_value()};
+                               options.trace, options.timeline.has_value(), options.hostBehaviour};
 
     int status = ranToTheEnd;
     std::vector<RecordedRun> runs;

@@ -46,6 +46,7 @@ ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, s
                         std::ostream& err) {
     ScriptOutcome outcome;
     Host host(settings.module);
+    host.world().setHostBehaviour(settings.hostBehaviour);
     std::optional<TimelineRecorder> timeline;
     if (settings.recordTimeline)
         timeline.emplace(input.name);
@@ -82,6 +83,7 @@ ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, s
         const std::string where = input.name + ":" + std::to_string(lineNumber);
         int status = ranToTheEnd;
         std::string message;
+        bool hostFault = false;
         try {
             if (timeline)
                 timeline->settle(host);
@@ -90,6 +92,8 @@ ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, s
             runCommand(context, line, words);
             if (timeline)
                 timeline->sampleNow(host);
+        } catch (const sim::HostFault&) {
+            // Reported from the world's record below.
         } catch (const ExpectationFailure& failure) {
             status = expectationFailed;
             message = failure.what();
@@ -107,6 +111,12 @@ ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, s
             status = rejected;
             message = "failed: the module threw something other than an exception";
         }
+        // A module that catches the fault does not undo it.
+        if (!host.world().faults().empty()) {
+            hostFault = true;
+            status = rejected;
+            message = sim::formatFault(host.world().faults().front());
+        }
         if (status == ranToTheEnd)
             continue;
 
@@ -114,7 +124,7 @@ ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, s
         err << where << ": " << message << std::endl;
         if (outcome.status == ranToTheEnd)
             outcome.status = status;
-        if (!input.interactive)
+        if (!input.interactive || hostFault)
             break;
     }
     if (input.interactive)
@@ -127,8 +137,23 @@ ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, s
 
     if (timeline)
         outcome.timeline = timeline->finish(host);
-    // The host leaves quietly: its unloading is not part of the script.
+    // The host leaves quietly: its unloading is not part of the script, but a
+    // fault the module makes as it goes still counts.
     host.world().setCallObserver(nullptr);
+    if (host.world().faults().empty() && host.libraryOpen()) {
+        try {
+            host.unload();
+        } catch (...) {
+            // Only a fault is the host's to report, and it is in the record.
+        }
+        if (!host.world().faults().empty()) {
+            out << std::flush;
+            err << input.name << ": at the end of the script, "
+                << sim::formatFault(host.world().faults().front()) << std::endl;
+            if (outcome.status == ranToTheEnd)
+                outcome.status = rejected;
+        }
+    }
     out << std::flush;
     return outcome;
 }

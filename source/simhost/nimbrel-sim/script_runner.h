@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "sim/host_behaviour.h"
 #include "timeline_recorder.h"
 
 namespace nimbrel_sim {
@@ -22,6 +23,7 @@ struct RunSettings {
     std::filesystem::path module;
     bool trace = false;
     bool recordTimeline = false;
+    sim::HostBehaviour hostBehaviour;
 };
 
 struct ScriptOutcome {
@@ -30,7 +32,8 @@ struct ScriptOutcome {
 };
 
 // Plays one script in a fresh host: no game, no module, clock at 0, an event
-// with no cars, no console variables.
+// with no cars, no console variables. A host fault ends the session at once,
+// interactive or not: a real host would not have survived it.
 ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, std::ostream& out,
                         std::ostream& err);
 

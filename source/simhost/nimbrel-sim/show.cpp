@@ -52,13 +52,13 @@ std::string pluginText(const Host& host) {
         return "module loaded, no plug-in object";
     std::string state;
     switch (plugin->runState) {
-        case Idle:
+        case LoopState::Idle:
             state = "off";
             break;
-        case Running:
+        case LoopState::Running:
             state = "on";
             break;
-        case Stopping:
+        case LoopState::Stopping:
             state = "on, stops at its next tick";
             break;
         default:

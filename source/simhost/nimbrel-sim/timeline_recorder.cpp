@@ -35,7 +35,7 @@ void captureState(Host& host, WorldState& state) {
     state.phase = host.libraryOpen() ? PluginPhase::Released : PluginPhase::NotLoaded;
     state.range = {0, 0};
     if (const std::optional<PluginView> plugin = host.pluginView()) {
-        state.phase = plugin->runState == Idle ? PluginPhase::Off : PluginPhase::On;
+        state.phase = plugin->runState == LoopState::Idle ? PluginPhase::Off : PluginPhase::On;
         state.range = plugin->boostRange;
     }
     state.cars.resize(static_cast<std::size_t>(world.carCount()));

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin.h"
+#include "plugin_view.h"
 #include "sim/world.h"
 
 namespace nimbrel_sim {
@@ -35,7 +35,7 @@ struct WorldState {
     sim::GameKind kind;
     bool eventPresent;
     PluginPhase phase;
-    BoostRange range;  // meaningful while the phase is Off or On
+    RangeView range;  // meaningful while the phase is Off or On
     std::vector<CarState> cars;
 
     // The plug-in acts on the cars: it runs, in an offline match with an event.

@@ -1,4 +1,5 @@
-// The actor wrapper family: each level counts its own values.
+// The actor wrapper family: each level counts its own values, and a null
+// value made by the SDK remembers its most derived kind.
 
 #include "bakkesmod/wrappers/ActorWrapper.h"
 #include "bakkesmod/wrappers/BoostWrapper.h"
@@ -6,12 +7,13 @@
 #include "bakkesmod/wrappers/GameEventWrapper.h"
 #include "bakkesmod/wrappers/ServerWrapper.h"
 #include "bakkesmod/wrappers/VehicleWrapper.h"
-#include "pluginsdk/sdk_internal.h"
+#include "sdk_internal.h"
 
 using sim::Actor;
 using sim::Call;
 using sim::Wrapper;
 using namespace sim::detail;
+using enum sim::detail::NullActor;
 
 // --- ActorWrapper ---
 
@@ -30,26 +32,33 @@ ActorWrapper::~ActorWrapper() {
 }
 
 ActorWrapper::operator bool() const {
-    return memory_address != 0;
+    return !isNullAddress(memory_address);
 }
 
+namespace {
+// The actor that a flag setter acts on; recorded first, so that a trace shows
+// even the call that faults.
+Actor& flagTarget(std::uintptr_t address, Call call, std::uint32_t flag) {
+    Actor* actor = objectAt<Actor>(address);
+    record(call, actor != nullptr ? actor->target : sim::Target{"null"}, flag);
+    if (actor == nullptr)
+        nullFault(call, nullActorName(address));
+    return *actor;
+}
+}  // namespace
+
 void ActorWrapper::SetHidden2(std::uint32_t flag) {
-    Actor* actor = objectAt<Actor>(memory_address);
-    record(Call::SetHidden2, actor != nullptr ? actor->target : sim::Target{"null"}, flag);
-    if (actor != nullptr)
-        actor->hidden2 = flag;
+    flagTarget(memory_address, Call::SetHidden2, flag).hidden2 = flag;
 }
 
 void ActorWrapper::SetbHiddenSelf(std::uint32_t flag) {
-    Actor* actor = objectAt<Actor>(memory_address);
-    record(Call::SetbHiddenSelf, actor != nullptr ? actor->target : sim::Target{"null"}, flag);
-    if (actor != nullptr)
-        actor->hiddenSelf = flag;
+    flagTarget(memory_address, Call::SetbHiddenSelf, flag).hiddenSelf = flag;
 }
 
 // --- GameEventWrapper, ServerWrapper ---
 
 GameEventWrapper::GameEventWrapper(std::uintptr_t address) : ActorWrapper(address) {
+    memory_address = markNull(memory_address, GameEvent);
     countConstructed(Wrapper::GameEvent);
 }
 GameEventWrapper::GameEventWrapper(const GameEventWrapper& other) : ActorWrapper(other) {
@@ -64,6 +73,7 @@ GameEventWrapper::~GameEventWrapper() {
 }
 
 ServerWrapper::ServerWrapper(std::uintptr_t address) : GameEventWrapper(address) {
+    memory_address = markNull(memory_address, Server);
     countConstructed(Wrapper::Server);
 }
 ServerWrapper::ServerWrapper(const ServerWrapper& other) : GameEventWrapper(other) {
@@ -78,15 +88,18 @@ ServerWrapper::~ServerWrapper() {
 }
 
 ArrayWrapper<CarWrapper> ServerWrapper::GetCars() const {
-    record(Call::GetCars, {"event"});
-    // The event's car list lives in the world; a null event has an empty list.
-    return ArrayWrapper<CarWrapper>(memory_address != 0 ? addressOf(sim::World::activeOrNull())
-                                                        : std::uintptr_t{0});
+    const bool present = !isNullAddress(memory_address);
+    record(Call::GetCars, {present ? "event" : "null"});
+    if (!present)
+        nullFault(Call::GetCars, nullActorName(memory_address));
+    // The event's car list lives in the world.
+    return ArrayWrapper<CarWrapper>(addressOf(sim::World::activeOrNull()));
 }
 
 // --- VehicleWrapper, CarWrapper ---
 
 VehicleWrapper::VehicleWrapper(std::uintptr_t address) : ActorWrapper(address) {
+    memory_address = markNull(memory_address, Vehicle);
     countConstructed(Wrapper::Vehicle);
 }
 VehicleWrapper::VehicleWrapper(const VehicleWrapper& other) : ActorWrapper(other) {
@@ -101,6 +114,7 @@ VehicleWrapper::~VehicleWrapper() {
 }
 
 CarWrapper::CarWrapper(std::uintptr_t address) : VehicleWrapper(address) {
+    memory_address = markNull(memory_address, Car);
     countConstructed(Wrapper::Car);
 }
 CarWrapper::CarWrapper(const CarWrapper& other) : VehicleWrapper(other) {
@@ -117,12 +131,15 @@ CarWrapper::~CarWrapper() {
 BoostWrapper CarWrapper::GetBoostComponent() const {
     auto* car = objectAt<sim::Car>(memory_address);
     record(Call::GetBoostComponent, car != nullptr ? car->target : sim::Target{"null"});
-    return BoostWrapper(car != nullptr ? addressOf(car->boost.get()) : std::uintptr_t{0});
+    if (car == nullptr)
+        nullFault(Call::GetBoostComponent, nullActorName(memory_address));
+    return BoostWrapper(addressOf(car->boost.get()));
 }
 
 // --- BoostWrapper ---
 
 BoostWrapper::BoostWrapper(std::uintptr_t address) : ActorWrapper(address) {
+    memory_address = markNull(memory_address, Boost);
     countConstructed(Wrapper::Boost);
 }
 BoostWrapper::BoostWrapper(const BoostWrapper& other) : ActorWrapper(other) {
@@ -138,7 +155,10 @@ BoostWrapper::~BoostWrapper() {
 
 float BoostWrapper::GetPercentBoostFull() const {
     auto* boost = objectAt<sim::Boost>(memory_address);
-    const float fill = boost != nullptr ? boost->fill : 0.0f;
-    record(Call::GetPercentBoostFull, boost != nullptr ? boost->target : sim::Target{"null"}, fill);
-    return fill;
+    if (boost == nullptr) {
+        record(Call::GetPercentBoostFull, {"null"});
+        nullFault(Call::GetPercentBoostFull, nullActorName(memory_address));
+    }
+    record(Call::GetPercentBoostFull, boost->target, boost->fill);
+    return boost->fill;
 }

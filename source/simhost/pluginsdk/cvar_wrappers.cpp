@@ -1,6 +1,6 @@
 #include "bakkesmod/wrappers/CVarManagerWrapper.h"
 #include "bakkesmod/wrappers/CVarWrapper.h"
-#include "pluginsdk/sdk_internal.h"
+#include "sdk_internal.h"
 
 using sim::Call;
 using sim::CVar;
@@ -16,12 +16,11 @@ CVarManagerWrapper::~CVarManagerWrapper() {}
 CVarWrapper CVarManagerWrapper::registerCvar(std::string name, std::string defaultValue,
                                              std::string description, bool searchable, bool hasMin,
                                              float min, bool hasMax, float max, bool saveToConfig) {
-    auto* world = objectAt<World>(memory_address);
+    auto& world =
+        objectOrFault<World>(memory_address, Call::RegisterCvar, "null console-variable manager");
     record(Call::RegisterCvar, {}, 0.0, name);
-    if (world == nullptr)
-        return CVarWrapper(0);
-    CVar& cvar = world->registerCvar(name, {std::move(defaultValue), std::move(description),
-                                            searchable, hasMin, min, hasMax, max, saveToConfig});
+    CVar& cvar = world.registerCvar(name, {std::move(defaultValue), std::move(description),
+                                           searchable, hasMin, min, hasMax, max, saveToConfig});
     return CVarWrapper(addressOf(&cvar));
 }
 
@@ -41,30 +40,30 @@ CVarWrapper::~CVarWrapper() {
     countDestroyed(Wrapper::CVar);
 }
 
+namespace {
+constexpr std::string_view nullVariable = "null console variable";
+}
+
 std::string CVarWrapper::getStringValue() const {
-    auto* cvar = objectAt<CVar>(memory_address);
-    if (cvar == nullptr) {
-        record(Call::GetStringValue, {"null"});
-        return {};
-    }
-    record(Call::GetStringValue, {"cvar"}, 0.0, cvar->name);
-    return cvar->value;
+    const auto& cvar = objectOrFault<CVar>(memory_address, Call::GetStringValue, nullVariable);
+    record(Call::GetStringValue, {"cvar"}, 0.0, cvar.name);
+    return cvar.value;
 }
 
 bool CVarWrapper::getBoolValue() const {
-    auto* cvar = objectAt<CVar>(memory_address);
-    const bool value = cvar != nullptr && sim::cvarTextAsBool(cvar->value);
-    record(Call::GetBoolValue, {"cvar"}, value ? 1.0 : 0.0,
-           cvar != nullptr ? std::string_view(cvar->name) : std::string_view{});
+    const auto& cvar = objectOrFault<CVar>(memory_address, Call::GetBoolValue, nullVariable);
+    const bool value = sim::cvarTextAsBool(cvar.value);
+    record(Call::GetBoolValue, {"cvar"}, value ? 1.0 : 0.0, cvar.name);
     return value;
 }
 
 void CVarWrapper::addOnValueChanged(std::function<void(std::string, CVarWrapper)> callback) {
-    auto* cvar = objectAt<CVar>(memory_address);
-    record(Call::AddOnValueChanged, {"cvar"}, 0.0,
-           cvar != nullptr ? std::string_view(cvar->name) : std::string_view{});
-    if (cvar == nullptr)
-        return;
-    if (World* world = World::activeOrNull())
-        world->hook(*cvar, std::move(callback));
+    auto& cvar = objectOrFault<CVar>(memory_address, Call::AddOnValueChanged, nullVariable);
+    record(Call::AddOnValueChanged, {"cvar"}, 0.0, cvar.name);
+    if (!callback) {
+        WrapperAccess::fault(Call::AddOnValueChanged, "console variable",
+                             "the module called addOnValueChanged with an empty callback");
+    }
+    // The variable belongs to the world that exists: the one that made it.
+    World::activeOrNull()->hook(cvar, std::move(callback));
 }

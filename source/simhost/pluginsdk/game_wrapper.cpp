@@ -1,6 +1,10 @@
 #include "bakkesmod/wrappers/GameWrapper.h"
 
-#include "pluginsdk/sdk_internal.h"
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "sdk_internal.h"
 
 using sim::Call;
 using sim::GameKind;
@@ -14,9 +18,10 @@ GameWrapper::GameWrapper(std::uintptr_t address) : memory_address(address) {}
 GameWrapper::~GameWrapper() {}
 
 namespace {
+constexpr std::string_view nullGame = "null game wrapper";
+
 bool answer(std::uintptr_t address, Call question, bool (*test)(GameKind)) {
-    auto* world = objectAt<World>(address);
-    const bool result = world != nullptr && test(world->gameKind());
+    const bool result = test(objectOrFault<World>(address, question, nullGame).gameKind());
     record(question, {}, result ? 1.0 : 0.0);
     return result;
 }
@@ -42,15 +47,26 @@ bool GameWrapper::IsInCustomTraining() const {
 }
 
 ServerWrapper GameWrapper::GetGameEventAsServer() const {
-    auto* world = objectAt<World>(memory_address);
-    const bool present = world != nullptr && world->eventPresent();
+    auto& world = objectOrFault<World>(memory_address, Call::GetGameEventAsServer, nullGame);
+    const bool present = world.eventPresent();
     record(Call::GetGameEventAsServer, {present ? "event" : "null"});
-    return ServerWrapper(present ? addressOf(&world->event()) : std::uintptr_t{0});
+    return ServerWrapper(present ? addressOf(&WrapperAccess::event(world)) : std::uintptr_t{0});
 }
 
 void GameWrapper::SetTimeout(std::function<void(GameWrapper*)> callback, float delaySeconds) {
-    auto* world = objectAt<World>(memory_address);
+    auto& world = objectOrFault<World>(memory_address, Call::SetTimeout, nullGame);
     record(Call::SetTimeout, {}, delaySeconds);
-    if (world != nullptr)
-        world->schedule(World::delayToMicros(delaySeconds), std::move(callback));
+    if (!(delaySeconds >= 0.0f)) {
+        char delay[32] = "nan";
+        if (!std::isnan(delaySeconds))
+            std::snprintf(delay, sizeof delay, "%g", static_cast<double>(delaySeconds));
+        WrapperAccess::fault(
+            Call::SetTimeout, "game",
+            std::string("the module called SetTimeout with a delay of ") + delay + " s");
+    }
+    if (!callback) {
+        WrapperAccess::fault(Call::SetTimeout, "game",
+                             "the module called SetTimeout with an empty callback");
+    }
+    world.schedule(World::delayToMicros(delaySeconds), std::move(callback));
 }

@@ -45,12 +45,6 @@ World::~World() {
     activeWorld = nullptr;
 }
 
-World& World::active() {
-    if (activeWorld == nullptr)
-        throw std::logic_error("no simulated world is active");
-    return *activeWorld;
-}
-
 World* World::activeOrNull() {
     return activeWorld;
 }
@@ -172,15 +166,30 @@ void World::setCvar(const std::string& name, std::string text) {
     CVar* cvar = findCvar(name);
     if (cvar == nullptr)
         cvar = &addCvar(name, {});
-    std::string previous = std::exchange(cvar->value, std::move(text));
+    const std::string previous = std::exchange(cvar->value, std::move(text));
     if (!cvar->registered)
+        return;
+    if (behaviour_.callbacksRun == HostBehaviour::CallbacksRun::OnChange && previous == cvar->value)
         return;
     // A callback may hook or drop callbacks; run the ones hooked before the change.
     const std::vector<CVar::Hook> hooks = cvar->hooks;
     for (const CVar::Hook& hook : hooks) {
         OwnerScope scope(*this, hook.owner);
-        hook.callback(previous, CVarWrapper(reinterpret_cast<std::uintptr_t>(cvar)));
+        hook.callback(callbackText(*cvar, previous),
+                      CVarWrapper(reinterpret_cast<std::uintptr_t>(cvar)));
     }
+}
+
+std::string World::callbackText(const CVar& cvar, const std::string& previous) const {
+    switch (behaviour_.callbackText) {
+        case HostBehaviour::CallbackText::Previous:
+            return previous;
+        case HostBehaviour::CallbackText::New:
+            return cvar.value;
+        case HostBehaviour::CallbackText::Empty:
+            break;
+    }
+    return {};
 }
 
 CVar* World::findCvar(std::string_view name) {
@@ -189,7 +198,12 @@ CVar* World::findCvar(std::string_view name) {
 }
 
 void World::hook(CVar& cvar, ChangeCallback callback) {
-    cvar.hooks.push_back({currentOwner_, std::move(callback)});
+    cvar.hooks.push_back({currentOwner_, callback});
+    if (behaviour_.callWhenHooked) {
+        // There is no previous text yet: the callback hears the current one.
+        callback(callbackText(cvar, cvar.value),
+                 CVarWrapper(reinterpret_cast<std::uintptr_t>(&cvar)));
+    }
 }
 
 std::vector<std::string> World::cvarNames() const {
@@ -223,6 +237,11 @@ void World::record(Call call, Target target, double number, std::string_view tex
     stats_.countCall(call);
     if (observer_)
         observer_(CallRecord{now_, call, target, number, text});
+}
+
+void World::fault(Call call, std::string target, std::string message) {
+    faults_.push_back({now_, call, std::move(target), std::move(message)});
+    throw HostFault(formatFault(faults_.back()));
 }
 
 bool cvarTextAsBool(std::string_view text) {

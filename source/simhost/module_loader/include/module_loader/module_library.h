@@ -25,6 +25,9 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
+    // Whether the platform's loader holds the file loaded, by anyone.
+    static bool isLoaded(const std::filesystem::path& path);
+
 private:
     ModuleLibrary(std::filesystem::path path, void* handle);
 

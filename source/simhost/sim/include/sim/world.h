@@ -13,6 +13,8 @@
 #include "bakkesmod/wrappers/CVarManagerWrapper.h"
 #include "bakkesmod/wrappers/CVarWrapper.h"
 #include "bakkesmod/wrappers/GameWrapper.h"
+#include "sim/host_behaviour.h"
+#include "sim/host_fault.h"
 #include "sim/instrumentation.h"
 
 namespace sim {
@@ -67,19 +69,25 @@ struct CVar {
     std::vector<Hook> hooks;
 };
 
+namespace detail {
+struct WrapperAccess;
+}
+
 // The simulated game and host services behind the SDK wrappers: the kind of
 // game running, its event and cars, one-shot timers on a virtual clock, and
-// console variables. One world is active at a time; the SDK wrappers reach it
-// through World::active().
+// console variables. The game wrapper, the console-variable manager and the
+// car list carry the world's address; the other wrappers carry the address of
+// the actor or variable they stand for. One world exists at a time, and the
+// wrappers count themselves, and record their faults, in it.
 class BAKKESMOD_SDK_API World {
 public:
+    // Throws std::logic_error while another world exists.
     World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
     ~World();
 
-    // Throws std::logic_error when no world exists.
-    static World& active();
+    // The world that exists; null when there is none.
     static World* activeOrNull();
 
     // The host's handles, to fill into a plug-in object.
@@ -91,7 +99,6 @@ public:
     GameKind gameKind() const { return gameKind_; }
     void setEventPresent(bool present) { eventPresent_ = present; }
     bool eventPresent() const { return eventPresent_; }
-    Actor& event() { return event_; }
 
     // Replaces the event's cars by `count` present cars, each with a boost
     // component at fill 0 and both flags 0.
@@ -108,8 +115,9 @@ public:
     // the order they were scheduled), including timers scheduled meanwhile;
     // the clock then stands at the end of the duration.
     void advance(Micros duration);
-    // Delays are rounded to the nearest microsecond; negative or NaN ones run
-    // at once, huge ones never.
+    // Delays are rounded to the nearest microsecond; huge ones never come.
+    // The SDK refuses negative and NaN delays before they get here; should
+    // one arrive, it runs at once.
     static Micros delayToMicros(float seconds);
     void schedule(Micros delay, std::function<void(GameWrapper*)> callback);
     // The storage of a timer that has run is kept for a later one. This sets
@@ -122,15 +130,21 @@ public:
 
     // --- console variables ---
     CVar& registerCvar(const std::string& name, const CVarRegistration& registration);
-    // Sets the text; a registered variable then runs its change callbacks, in
-    // the order they were hooked, every time. An unregistered one keeps the
-    // text for its registration.
+    // Sets the text; a registered variable then runs its change callbacks in
+    // the order they were hooked, as the host behaviour says. An unregistered
+    // one keeps the text for its registration.
     void setCvar(const std::string& name, std::string text);
     CVar* findCvar(std::string_view name);
+    // Runs `callback` once at once when the host behaviour says so.
     void hook(CVar& cvar, ChangeCallback callback);
     std::vector<std::string> cvarNames() const;
 
+    void setHostBehaviour(const HostBehaviour& behaviour) { behaviour_ = behaviour; }
+    const HostBehaviour& hostBehaviour() const { return behaviour_; }
+
     // --- module ownership ---
+    // An owner that no one has used yet.
+    OwnerId newOwner() { return nextOwner_++; }
     OwnerId currentOwner() const { return currentOwner_; }
     // While alive, timers and callbacks registered are tagged with `owner`.
     class BAKKESMOD_SDK_API OwnerScope {
@@ -151,10 +165,24 @@ public:
     Instrumentation& stats() { return stats_; }
     // Sees every SDK call, after it is counted; none by default.
     void setCallObserver(std::function<void(const CallRecord&)> observer);
-    void record(Call call, Target target = {}, double number = 0.0, std::string_view text = {});
+
+    // --- host faults ---
+    // Every fault so far, oldest first.
+    const std::vector<FaultRecord>& faults() const { return faults_; }
+    // The faults so far, which the world then forgets: for a test that makes
+    // them on purpose.
+    std::vector<FaultRecord> takeFaults() { return std::exchange(faults_, {}); }
 
 private:
+    // What only the SDK's wrappers do: record their calls and faults, and find
+    // the event's actor.
+    friend struct detail::WrapperAccess;
+    void record(Call call, Target target, double number, std::string_view text);
+    [[noreturn]] void fault(Call call, std::string target, std::string message);
+    Actor& event() { return event_; }
+
     CVar& addCvar(const std::string& name, std::string value);
+    std::string callbackText(const CVar& cvar, const std::string& previous) const;
 
     struct Timer {
         OwnerId owner;
@@ -174,9 +202,13 @@ private:
 
     std::map<std::string, std::unique_ptr<CVar>, std::less<>> cvars_;
 
+    HostBehaviour behaviour_;
+
     OwnerId currentOwner_ = 0;
+    OwnerId nextOwner_ = 1;
     Instrumentation stats_;
     std::function<void(const CallRecord&)> observer_;
+    std::vector<FaultRecord> faults_;
 
     std::shared_ptr<GameWrapper> gameWrapper_;
     std::shared_ptr<CVarManagerWrapper> cvarManager_;

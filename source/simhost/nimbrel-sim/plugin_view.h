@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+#include "bakkesmod/plugin/bakkesmodplugin.h"
+
+namespace nimbrel_sim {
+
+// nimbrel-sim's own picture of the plug-in object's loop state and range, so
+// that only plugin_view.cpp depends on the object's fields.
+enum class LoopState : std::uint8_t { Idle, Running, Stopping };
+
+struct RangeView {
+    float lower;
+    float upper;
+};
+
+struct PluginView {
+    LoopState runState;
+    RangeView boostRange;
+};
+
+// Reads the object as the class the host's descriptor check made sure of.
+PluginView viewOf(const BakkesMod::Plugin::BakkesModPlugin& plugin);
+
+}  // namespace nimbrel_sim

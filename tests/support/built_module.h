@@ -1,0 +1,10 @@
+#pragma once
+
+#include <filesystem>
+
+#include "module_loader/module_library.h"
+
+// The module file that the build put beside this test program.
+inline std::filesystem::path builtModulePath() {
+    return moduleloader::programDirectory() / NIMBREL_MODULE_FILE_NAME;
+}
