@@ -158,11 +158,13 @@ protected:
         forEachLiveObject(
             [&](NimbrelPlugin& object) { EXPECT_EQ(object.boostRange.lower, lower); });
 
-        for (const auto& [text, state] : {std::pair{"0", Stopping}, std::pair{"1", Running}}) {
+        for (const std::pair<const char*, RunState>& switched :
+             {std::pair{"0", Stopping}, std::pair{"1", Running}}) {
             EXPECT_EQ(callsDuring(sim::Call::GetBoolValue,
-                                  [&] { world.setCvar("nimbrel_enabled", text); }),
+                                  [&] { world.setCvar("nimbrel_enabled", switched.first); }),
                       live);
-            forEachLiveObject([&](NimbrelPlugin& object) { EXPECT_EQ(object.runState, state); });
+            forEachLiveObject(
+                [&](NimbrelPlugin& object) { EXPECT_EQ(object.runState, switched.second); });
         }
     }
 
