@@ -1,6 +1,7 @@
 // A module whose boundary with the host is right, but whose pass forgets that
 // an element of the car list may be null: 3.1 s after it loads it hides every
 // car of the event, null ones included, which a real host would not survive.
+// Built with CARELESS_AT_UNLOAD, it makes the pass in onUnload instead.
 
 #include <cstdint>
 #include <memory>
@@ -16,9 +17,13 @@ namespace {
 
 class CarelessPlugin final : public BakkesModPlugin {
 public:
+#if defined(CARELESS_AT_UNLOAD)
+    void onUnload() override { hideEveryCar(); }
+#else
     void onLoad() override {
         hostGameWrapper->SetTimeout([this](GameWrapper*) { hideEveryCar(); }, 3.1f);
     }
+#endif
 
 private:
     void hideEveryCar() {

@@ -1,5 +1,6 @@
-#include <string>
 #include "bakkesmod/wrappers/ArrayWrapper.h"
+
+#include <string>
 
 #include "sdk_internal.h"
 

@@ -44,8 +44,9 @@ inline void countDestroyed(Wrapper type) {
 }
 
 // A null actor wrapper remembers what it stands for, so that a fault can name
-// it ("a null car"): the SDK gives it the address of a marker of its kind
-// instead of 0. A wrapper made from 0 by anyone else is a plain null actor.
+// it ("a null car"): made from 0, a wrapper of the family takes the address of
+// a marker of its kind instead. Only a plain ActorWrapper stays at 0, the null
+// actor.
 enum class NullActor : std::uint8_t { GameEvent, Server, Vehicle, Car, Boost };
 inline constexpr std::size_t nullActorKinds = static_cast<std::size_t>(NullActor::Boost) + 1;
 inline char nullActorMarkers[nullActorKinds];
