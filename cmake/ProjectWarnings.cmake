@@ -9,8 +9,8 @@ function(nimbrel_warnings target)
         # both use this compiler's standard library from the one DLL runtime.
         # The sources are UTF-8, whatever code page the machine has (/utf-8).
         target_compile_options(${target} PRIVATE /W4 /WX /permissive- /utf-8 /wd4251)
-        # The standard C functions the code calls, such as std::getenv, are
-        # ones MSVC would have replaced by its own "secure" variants.
+        # MSVC deprecates standard C functions that the code calls, such as
+        # std::getenv, in favour of variants of its own (C4996).
         target_compile_definitions(${target} PRIVATE _CRT_SECURE_NO_WARNINGS)
     else()
         target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
