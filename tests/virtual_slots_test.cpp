@@ -27,12 +27,20 @@ constexpr std::size_t onLoadSlot = 0;
 constexpr std::size_t onUnloadSlot = 1;
 
 // The base class's members under the names the module exports them by.
+#if defined(_MSC_VER)
+constexpr const char* onLoadName = "?onLoad@BakkesModPlugin@Plugin@BakkesMod@@UEAAXXZ";
+constexpr const char* onUnloadName = "?onUnload@BakkesModPlugin@Plugin@BakkesMod@@UEAAXXZ";
+constexpr const char* virtualTableName = "??_7BakkesModPlugin@Plugin@BakkesMod@@6B@";
+// The table's symbol is its first slot.
+constexpr std::size_t slotsInTable = 0;
+#else
 constexpr const char* onLoadName = "_ZN9BakkesMod6Plugin15BakkesModPlugin6onLoadEv";
 constexpr const char* onUnloadName = "_ZN9BakkesMod6Plugin15BakkesModPlugin8onUnloadEv";
 constexpr const char* virtualTableName = "_ZTVN9BakkesMod6Plugin15BakkesModPluginE";
-// A virtual table's symbol starts with the offset to the top of the object
-// and the type information; the slots follow.
+// The table's symbol starts with the offset to the top of the object and the
+// type information; the slots follow.
 constexpr std::size_t slotsInTable = 2;
+#endif
 
 void* slotOf(const BakkesModPlugin& object, std::size_t slot) {
     void* const* table = *reinterpret_cast<void* const* const*>(&object);
