@@ -8,6 +8,14 @@
 #include <string_view>
 #include <utility>
 
+#include "bakkesmod/wrappers/ArrayWrapper.h"
+#include "bakkesmod/wrappers/BoostWrapper.h"
+#include "bakkesmod/wrappers/CVarManagerWrapper.h"
+#include "bakkesmod/wrappers/CVarWrapper.h"
+#include "bakkesmod/wrappers/CarWrapper.h"
+#include "bakkesmod/wrappers/GameWrapper.h"
+#include "bakkesmod/wrappers/ServerWrapper.h"
+
 using BakkesMod::Plugin::BakkesModPlugin;
 using BakkesMod::Plugin::PluginDescriptor;
 using nimbrel::LivenessToken;

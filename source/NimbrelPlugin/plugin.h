@@ -7,6 +7,7 @@
 
 #include "bakkesmod/plugin/bakkesmodplugin.h"
 #include "bakkesmod/plugin/plugindescriptor.h"
+#include "bakkesmod/sdk_api.h"
 #include "liveness_token.h"
 
 // Boost fills as fractions of a full tank; both ends belong to the range.
