@@ -173,7 +173,8 @@ std::vector<std::string> randomSession(unsigned seed, int commands) {
         } else if (kind == 13 && cars > 0) {
             lines.push_back("car " + car + (pick(2) == 0 ? " null" : " present"));
         } else if (kind == 14) {
-            cars = pick(40);
+            // The same count too: every car starts afresh all the same.
+            cars = pick(2) == 0 ? cars : pick(40);
             lines.push_back("cars " + std::to_string(cars));
         } else if (kind == 15) {
             lines.push_back(std::string("match ") + (pick(2) == 0 ? "offline" : games[pick(5)]));
