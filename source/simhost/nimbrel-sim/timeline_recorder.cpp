@@ -70,22 +70,28 @@ TimelineRecorder::TimelineRecorder(std::string name) {
 }
 
 void TimelineRecorder::settle(Host& host) {
-    if (!unsettledCallAt_)
+    if (!unsettledInstant_)
         return;
-    readContext(host, *unsettledCallAt_);
-    if (unsettledCar_ >= 0)
-        readCar(host, unsettledCar_, *unsettledCallAt_);
-    unsettledCallAt_.reset();
-    unsettledCar_ = -1;
+    readContext(host, *unsettledInstant_);
+    for (const int index : calledCars_)
+        readCar(host, index, *unsettledInstant_);
+    unsettledInstant_.reset();
+    calledCars_.clear();
 }
 
 void TimelineRecorder::callObserved(Host& host, const sim::CallRecord& record) {
-    settle(host);
-    unsettledCallAt_ = record.at;
+    // Of one instant only its last state shows, so the calls of an instant
+    // are settled together, once the clock has moved on.
+    if (record.at != unsettledInstant_) {
+        settle(host);
+        unsettledInstant_ = record.at;
+    }
     // Only a call on a car can change that car; a call on its boost component
-    // changes nothing the picture shows.
-    if (record.target.kind == "car")
-        unsettledCar_ = record.target.index;
+    // changes nothing the picture shows. A pass makes several calls on each
+    // car in a row, and one reading is enough.
+    if (record.target.kind == "car" &&
+        (calledCars_.empty() || calledCars_.back() != record.target.index))
+        calledCars_.push_back(record.target.index);
 }
 
 void TimelineRecorder::carChanged(int index) {

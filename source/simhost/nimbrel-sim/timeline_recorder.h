@@ -74,16 +74,16 @@ struct RecordedRun {
 };
 
 // Collects what a run did, for the timeline picture, at a cost that grows
-// with the changes rather than with cars times calls.
+// with the calls and the changes rather than with cars times calls.
 //
 // A car changes either by a command, which says which car it touched, or by
-// the module's flag setters, whose call record names the car; so after a call
-// only the car it named is read again, besides the context, which is a few
-// fields. The effects of a call are complete only when the next call (or
-// command) comes, so what a call left is read then and dated back to that
-// call. Fills change only by commands, flags and the plug-in's state only
-// inside calls into the module, so every change is seen at the moment it
-// happened.
+// the module's flag setters, whose call record names the car; so only those
+// cars are read again, besides the context, which is a few fields. A call's
+// record comes before its effects, so what the calls of an instant left is
+// read when the next instant's first call or the next command comes, and
+// dated back to that instant. Fills change only by commands, flags and the
+// plug-in's state only inside calls into the module, so every change is seen
+// at the instant it happened.
 class TimelineRecorder {
 public:
     explicit TimelineRecorder(std::string name);
@@ -109,8 +109,9 @@ private:
     RecordedRun run_;
     sim::Micros start_ = 0;
     bool started_ = false;
-    std::optional<sim::Micros> unsettledCallAt_;
-    int unsettledCar_ = -1;
+    // The instant of the calls not read yet, and the cars they were made on.
+    std::optional<sim::Micros> unsettledInstant_;
+    std::vector<int> calledCars_;
     std::vector<int> changedCars_;
     bool carsReplaced_ = false;
     int carCount_ = 0;  // the cars the lanes last saw
