@@ -8,20 +8,21 @@
 #include <utility>
 
 #include "column_room.h"
+#include "lane_rooms.h"
 #include "svg_document.h"
 #include "text_width.h"
+#include "timeline_legend.h"
 #include "timeline_palette.h"
+#include "timeline_spans.h"
+#include "timeline_style.h"
 
 namespace nimbrel_sim {
 
 namespace {
 
 // --- Layout, in pixels ---
-constexpr double pictureWidth = 1000;
-constexpr double margin = 16;
 constexpr double plotRight = pictureWidth - 24;
 constexpr double titleHeight = 30;
-constexpr double legendRowHeight = 18;
 constexpr double markRowHeight = 15;
 constexpr int maximumMarkRows = 8;
 constexpr double markerRowHeight = 12;
@@ -31,46 +32,19 @@ constexpr double laneHeight = 82;
 constexpr double laneGap = 14;
 constexpr double axisHeight = 42;
 constexpr double sectionGap = 28;
-// Between a label and any other label or line.
-constexpr double clearance = 2;
 
 // --- Text sizes ---
 constexpr double titleSize = 17;
-constexpr double legendSize = 12;
 constexpr double markSize = 11;
 constexpr double stripSize = 11;
+constexpr double stripHeadingSize = 12;
 constexpr double laneNameSize = 14;
 constexpr double percentSize = 10;
 constexpr double tagSize = 11;
 constexpr double noteSize = 10;
 constexpr double tickSize = 11;
 
-// --- Colours ---
-constexpr const char* inkColour = "#222";
-constexpr const char* fillLineColour = "#12355b";
-constexpr const char* nullLineColour = "#8a8a8a";
-constexpr const char* bandColour = "#cfe3f7";
-constexpr const char* bandEdgeColour = "#7aaee0";
-constexpr const char* hiddenColour = "#c0392b";
-constexpr const char* markColour = "#6b6b6b";
 constexpr const char* font = "DejaVu Sans, Verdana, Arial, sans-serif";
-
-const std::string fillLineStyle =
-    std::string("stroke=\"") + fillLineColour + "\" stroke-width=\"2.2\" stroke-linejoin=\"round\"";
-const std::string nullLineStyle =
-    std::string("stroke=\"") + nullLineColour + "\" stroke-width=\"2\" stroke-dasharray=\"2,3\"";
-const std::string markLineStyle =
-    std::string("stroke=\"") + markColour + "\" stroke-dasharray=\"3,3\" stroke-width=\"1\"";
-const std::string bandEdgeStyle = std::string("stroke=\"") + bandEdgeColour + "\"";
-
-std::string textStyle(double size, const char* colour, bool bold = false) {
-    return "font-size=\"" + formatNumber("%g", size) + "\"" +
-           (bold ? " font-weight=\"bold\"" : "") + " fill=\"" + colour + "\"";
-}
-
-std::string fillStyle(const char* colour) {
-    return std::string("fill=\"") + colour + "\"";
-}
 
 std::string seconds(sim::Micros at) {
     return formatNumber("%.6f", static_cast<double>(at) / 1e6) + " s";
@@ -94,185 +68,19 @@ std::string tickLabel(double at, double step) {
     return formatNumber(step >= 1 ? "%.0f s" : step >= 0.1 ? "%.1f s" : "%.2f s", at);
 }
 
-// Gathers spans that follow one another into runs of one key and hands each
-// run on, except those whose key is empty.
-template <class Key, class Emit>
-class Runs {
-public:
-    explicit Runs(Emit emit) : emit_(std::move(emit)) {}
-    Runs(const Runs&) = delete;
-    Runs& operator=(const Runs&) = delete;
-    ~Runs() { flush(); }
-
-    void add(sim::Micros from, sim::Micros to, const std::optional<Key>& key) {
-        if (to <= from)
-            return;
-        if (current_ && key && current_->key == *key && current_->to == from) {
-            current_->to = to;
-            return;
-        }
-        flush();
-        if (key)
-            current_ = Run{from, to, *key};
-    }
-
-private:
-    struct Run {
-        sim::Micros from;
-        sim::Micros to;
-        Key key;
-    };
-    void flush() {
-        if (current_)
-            emit_(current_->from, current_->to, current_->key);
-        current_.reset();
-    }
-
-    Emit emit_;
-    std::optional<Run> current_;
-};
-
-template <class Key, class Emit>
-Runs<Key, Emit> runsOf(Emit emit) {
-    return Runs<Key, Emit>(std::move(emit));
-}
-
-// Calls visit(from, to, state) for each sample of `samples`.
-template <class State, class Visit>
-void forEachSample(const std::vector<Sample<State>>& samples, sim::Micros end, Visit visit) {
-    for (std::size_t index = 0; index < samples.size(); ++index) {
-        const sim::Micros to = index + 1 < samples.size() ? samples[index + 1].at : end;
-        visit(samples[index].at, to, samples[index].state);
-    }
-}
-
-// Calls visit(from, to, context, car) for each interval in which neither the
-// context nor the car changes.
-template <class Visit>
-void forEachJointSpan(const std::vector<ContextSample>& context, const std::vector<CarSample>& car,
-                      sim::Micros end, Visit visit) {
-    std::size_t c = 0;
-    std::size_t l = 0;
-    while (c < context.size() && l < car.size()) {
-        const sim::Micros contextEnd = c + 1 < context.size() ? context[c + 1].at : end;
-        const sim::Micros carEnd = l + 1 < car.size() ? car[l + 1].at : end;
-        const sim::Micros to = std::min(contextEnd, carEnd);
-        const sim::Micros from = std::max(context[c].at, car[l].at);
-        if (to > from)
-            visit(from, to, context[c].state, car[l].state);
-        if (contextEnd == to)
-            ++c;
-        if (carEnd == to)
-            ++l;
-    }
-}
-
-// A box of the picture that labels keep clear of.
-struct Box {
-    double left;
-    double right;
-    double top;
-    double bottom;
-};
-
-// Horizontal bands of one lane where its notes may go, each with the columns
-// that its lines and other notes take.
-class LaneRooms {
-public:
-    enum Slot { Top, Middle, Bottom };
-
-    LaneRooms(double laneTop, const ColumnRoom& marks) : rooms_{marks, marks, marks} {
-        constexpr double bandHeight = 13;
-        bands_[Top] = laneTop + 3;
-        bands_[Middle] = laneTop + (laneHeight - bandHeight) / 2;
-        bands_[Bottom] = laneTop + laneHeight - 8 - bandHeight;
-    }
-
-    // What a line covers, its stroke included.
-    void takeLine(const Box& box) {
-        for (int slot = Top; slot <= Bottom; ++slot) {
-            if (box.bottom >= bands_[slot] && box.top <= bands_[slot] + 13)
-                rooms_[slot].take(box.left, box.right);
-        }
-    }
-
-    // The first of `slots` with room for `width` inside [from, to], as near
-    // to `preferred` as it can; the room is then taken.
-    struct Place {
-        double left;
-        double baseline;
-    };
-    std::optional<Place> place(double from, double to, double width, double size, double preferred,
-                               std::initializer_list<Slot> slots) {
-        for (const Slot slot : slots) {
-            ColumnRoom& room = rooms_[slot];
-            const double padded = width + 2 * clearance;
-            if (const std::optional<double> left =
-                    room.find(from, to, padded, preferred - clearance)) {
-                room.take(*left, *left + padded);
-                const double textHeight = textAscent(size) + textDescent(size);
-                return Place{*left + clearance,
-                             bands_[slot] + (13 - textHeight) / 2 + textAscent(size)};
-            }
-        }
-        return std::nullopt;
-    }
-
-private:
-    std::array<ColumnRoom, 3> rooms_;
-    std::array<double, 3> bands_{};
-};
-
-struct LegendItem {
-    enum class Swatch { FillLine, NullLine, Band, Hidden, Command, Marker, Colour, NoEvent };
-    Swatch swatch;
-    std::string text;
-    const char* fill = nullptr;
-};
-
-struct LegendRow {
-    std::string heading;
-    std::vector<LegendItem> items;
-};
-
-std::vector<LegendRow> legendRows() {
-    using Swatch = LegendItem::Swatch;
-    std::vector<LegendRow> rows{
-        {"lanes",
-         {{Swatch::FillLine, "boost fill"},
-          {Swatch::NullLine, "null in the car list"},
-          {Swatch::Band, "active range"},
-          {Swatch::Hidden, "car hidden (both flags 1)"},
-          {Swatch::Command, "script command"},
-          {Swatch::Marker, "command, no room for its label"}}},
-        {"game", {}},
-        {"plug-in", {}},
-    };
-    for (const ContextLook& look : gameLooks())
-        rows[1].items.push_back({Swatch::Colour, look.name, look.fill});
-    rows[1].items.push_back({Swatch::NoEvent, "no event"});
-    for (const ContextLook& look : pluginLooks())
-        rows[2].items.push_back({Swatch::Colour, look.name, look.fill});
-    return rows;
-}
-
-constexpr double swatchWidth = 26;
-constexpr double swatchGap = 6;
-constexpr double itemGap = 18;
-
 // One run's section of the picture.
 class Section {
 public:
-    Section(const RecordedRun& run, double top, double plotLeft)
+    Section(const RecordedRun& run, const TimelineLegend& legend, double top, double plotLeft)
         : run_(run),
+          legend_(legend),
           top_(top),
           plotLeft_(plotLeft),
           plotWidth_(plotRight - plotLeft),
           end_(std::max<sim::Micros>(run.end, 1'000'000)),
           markColumns_(plotLeft, plotRight) {
-        layOutLegend();
         placeMarks();
-        marksTop_ = top_ + titleHeight + legendLines_ * legendRowHeight + 6;
+        marksTop_ = top_ + titleHeight + legend_.height() + 6;
         markerTop_ = marksTop_ + markRowsUsed_ * markRowHeight;
         stripTop_ = markerTop_ + markerRowHeight + 2;
         lanesTop_ = stripTop_ + 2 * stripRowHeight + stripRowGap + 12;
@@ -282,7 +90,7 @@ public:
 
     void draw(SvgDocument& svg) const {
         drawHeading(svg);
-        drawLegend(svg);
+        legend_.draw(svg, top_ + titleHeight);
         for (std::size_t car = 0; car < run_.cars.size(); ++car)
             drawLane(svg, car);
         drawStrip(svg);
@@ -304,12 +112,6 @@ private:
         std::string tooltip;
     };
 
-    struct PlacedLegendItem {
-        const LegendItem* item;
-        double x;
-        int line;
-    };
-
     double x(sim::Micros at) const {
         return plotLeft_ + plotWidth_ * static_cast<double>(at) / static_cast<double>(end_);
     }
@@ -326,30 +128,6 @@ private:
         return laneTop(car) + laneHeight * (1.0 - clamped);
     }
     double markBaseline(int row) const { return marksTop_ + row * markRowHeight + 11; }
-
-    void layOutLegend() {
-        legend_ = legendRows();
-        double headingWidth = 0;
-        for (const LegendRow& row : legend_)
-            headingWidth = std::max(headingWidth, textWidth(row.heading, legendSize, true));
-        const double itemsLeft = margin + headingWidth + 12;
-        int line = 0;
-        for (const LegendRow& row : legend_) {
-            double at = itemsLeft;
-            legendHeadings_.emplace_back(line);
-            for (const LegendItem& item : row.items) {
-                const double width = swatchWidth + swatchGap + textWidth(item.text, legendSize);
-                if (at > itemsLeft && at + width > pictureWidth - margin) {
-                    ++line;
-                    at = itemsLeft;
-                }
-                legendItems_.push_back({&item, at, line});
-                at += width + itemGap;
-            }
-            ++line;
-        }
-        legendLines_ = line;
-    }
 
     // Marks of one instant share a label. A label goes to the first row
     // where it touches no other label, no line of a mark above it crosses
@@ -474,77 +252,19 @@ private:
                  "Nimbrel timeline: " + run_.name);
     }
 
-    void drawSwatch(SvgDocument& svg, const LegendItem& item, double left, double top) const {
-        using Swatch = LegendItem::Swatch;
-        const double middle = top + 6;
-        switch (item.swatch) {
-            case Swatch::FillLine:
-                svg.line(left, middle, left + swatchWidth, middle, fillLineStyle);
-                break;
-            case Swatch::NullLine:
-                svg.line(left, middle, left + swatchWidth, middle, nullLineStyle);
-                break;
-            case Swatch::Band:
-                svg.rect(left, top, swatchWidth, 12,
-                         fillStyle(bandColour) + " stroke=\"" + bandEdgeColour + "\"");
-                break;
-            case Swatch::Hidden:
-                svg.rect(left, top, swatchWidth, 12,
-                         std::string("fill=\"url(#hidden)\" stroke=\"") + hiddenColour + "\"");
-                break;
-            case Swatch::Command:
-                svg.line(left + swatchWidth / 2, top - 1, left + swatchWidth / 2, top + 13,
-                         markLineStyle);
-                break;
-            case Swatch::Marker:
-                drawMarker(svg, left + swatchWidth / 2, top + 1, {});
-                svg.line(left + swatchWidth / 2, top + 8, left + swatchWidth / 2, top + 13,
-                         markLineStyle);
-                break;
-            case Swatch::Colour:
-                svg.rect(left, top, swatchWidth, 12, fillStyle(item.fill) + " stroke=\"#9a9a9a\"",
-                         item.text);
-                break;
-            case Swatch::NoEvent:
-                svg.rect(left, top, swatchWidth, 12, "fill=\"url(#noEvent)\" stroke=\"#9a9a9a\"",
-                         item.text);
-                break;
-        }
-    }
-
-    void drawLegend(SvgDocument& svg) const {
-        const double legendTop = top_ + titleHeight;
-        for (std::size_t row = 0; row < legend_.size(); ++row) {
-            svg.text(margin, legendTop + legendHeadings_[row] * legendRowHeight + 12,
-                     legend_[row].heading, textStyle(legendSize, inkColour, true));
-        }
-        for (const PlacedLegendItem& placed : legendItems_) {
-            const double rowTop = legendTop + placed.line * legendRowHeight;
-            drawSwatch(svg, *placed.item, placed.x, rowTop + 2);
-            svg.text(placed.x + swatchWidth + swatchGap, rowTop + 12, placed.item->text,
-                     textStyle(legendSize, inkColour));
-        }
-    }
-
-    // A small triangle pointing down at a command's line.
-    static void drawMarker(SvgDocument& svg, double markX, double top, std::string_view tooltip) {
-        svg.polygon(px(markX - 3.5) + "," + px(top) + " " + px(markX + 3.5) + "," + px(top) + " " +
-                        px(markX) + "," + px(top + 7),
-                    std::string("fill=\"") + markColour + "\"", tooltip);
-    }
-
     // Each row names its spans where a name fits between the commands'
     // lines; every span's tooltip names it and its times.
     void drawStripRow(SvgDocument& svg, double rowTop, const std::string& heading,
                       ContextLook (*lookOf)(const ContextState&)) const {
-        svg.text(plotLeft_ - 8, rowTop + 14, heading, textStyle(12, inkColour), "end");
+        svg.text(plotLeft_ - 8, rowTop + 14, heading, textStyle(stripHeadingSize, inkColour),
+                 "end");
         ColumnRoom room = markColumns_;
         auto runs =
             runsOf<ContextLook>([&](sim::Micros from, sim::Micros to, const ContextLook& look) {
                 const double left = x(from);
                 const double width = x(to) - left;
                 svg.rect(left, rowTop, width, stripRowHeight,
-                         fillStyle(look.fill) + " stroke=\"#9a9a9a\"",
+                         fillStyle(look.fill) + " stroke=\"" + stripEdgeColour + "\"",
                          look.name + " " + during(from, to));
                 if (look.hatched)
                     svg.rect(left, rowTop, width, stripRowHeight, "fill=\"url(#noEvent)\"");
@@ -575,7 +295,7 @@ private:
         const std::vector<CarSample>& lane = run_.cars[car];
         const double top = laneTop(car);
         const std::string name = "car " + std::to_string(car);
-        LaneRooms rooms(top, markColumns_);
+        LaneRooms rooms(top, laneHeight, markColumns_);
         svg.rect(plotLeft_, top, plotWidth_, laneHeight, "fill=\"#ffffff\" stroke=\"#b8b8b8\"");
 
         {
@@ -640,7 +360,7 @@ private:
                          "active range " + formatNumber("%g", range.first) + " to " +
                              formatNumber("%g", range.second) + " " + during(from, to));
                 for (const double y : {upper, lower}) {
-                    svg.line(left, y, right, y, bandEdgeStyle);
+                    svg.line(left, y, right, y, std::string("stroke=\"") + bandEdgeColour + "\"");
                     rooms.takeLine({left, right, y - 0.5, y + 0.5});
                 }
             });
@@ -706,8 +426,8 @@ private:
                           previous = style;
                           previousY = y;
                       });
-        svg.path(solid, fillLineStyle);
-        svg.path(dotted, nullLineStyle);
+        svg.path(solid, fillLineStyle());
+        svg.path(dotted, nullLineStyle());
     }
 
     // Why a lane has no line, where it has none, and once what a dotted line
@@ -787,12 +507,13 @@ private:
             const double markX = x(mark.at);
             const std::string tooltip = mark.label + " at " + seconds(mark.at);
             if (mark.row < 0) {
-                drawMarker(svg, markX, markerTop_ + 1, tooltip);
-                svg.line(markX, markerTop_ + 8, markX, bottom, markLineStyle);
+                drawCommandMarker(svg, markX, markerTop_ + 1, tooltip);
+                svg.line(markX, markerTop_ + 1 + commandMarkerHeight, markX, bottom,
+                         commandLineStyle());
                 continue;
             }
             const double baseline = markBaseline(mark.row);
-            svg.line(markX, baseline - textAscent(markSize), markX, bottom, markLineStyle);
+            svg.line(markX, baseline - textAscent(markSize), markX, bottom, commandLineStyle());
             svg.text(mark.toTheLeft ? markX - 3 : markX + 3, baseline, mark.label,
                      textStyle(markSize, markColour), mark.toTheLeft ? "end" : "start", tooltip);
         }
@@ -803,14 +524,11 @@ private:
     }
 
     const RecordedRun& run_;
+    const TimelineLegend& legend_;
     double top_;
     double plotLeft_;
     double plotWidth_;
     sim::Micros end_;
-    std::vector<LegendRow> legend_;
-    std::vector<int> legendHeadings_;
-    std::vector<PlacedLegendItem> legendItems_;
-    int legendLines_ = 0;
     std::vector<PlacedMark> marks_;
     std::vector<Crowd> crowds_;
     int markRowsUsed_ = 0;
@@ -829,7 +547,7 @@ double plotLeftFor(const std::vector<RecordedRun>& runs) {
     for (const RecordedRun& run : runs)
         lanes = std::max(lanes, run.cars.size());
     const double names = textWidth("car " + std::to_string(lanes - 1), laneNameSize, true);
-    const double strip = textWidth("plug-in", 12);
+    const double strip = textWidth("plug-in", stripHeadingSize);
     return std::max(margin + names + 10 + textWidth("100%", percentSize) + 6, margin + strip + 8);
 }
 
@@ -838,9 +556,10 @@ double plotLeftFor(const std::vector<RecordedRun>& runs) {
 std::string renderTimelineSvg(const std::vector<RecordedRun>& runs) {
     SvgDocument svg;
     const double plotLeft = plotLeftFor(runs);
+    const TimelineLegend legend;
     double top = 0;
     for (const RecordedRun& run : runs) {
-        const Section section(run, top, plotLeft);
+        const Section section(run, legend, top, plotLeft);
         section.draw(svg);
         top += section.height() + sectionGap;
     }
