@@ -79,6 +79,7 @@ public:
           plotWidth_(plotRight - plotLeft),
           end_(std::max<sim::Micros>(run.end, 1'000'000)),
           markColumns_(plotLeft, plotRight) {
+        placeTicks();
         placeMarks();
         marksTop_ = top_ + titleHeight + legend_.height() + 6;
         markerTop_ = marksTop_ + markRowsUsed_ * markRowHeight;
@@ -106,6 +107,11 @@ private:
         bool toTheLeft;
     };
 
+    struct Tick {
+        double x;
+        std::string label;
+    };
+
     struct Crowd {
         double left;
         std::string text;
@@ -128,6 +134,18 @@ private:
         return laneTop(car) + laneHeight * (1.0 - clamped);
     }
     double markBaseline(int row) const { return marksTop_ + row * markRowHeight + 11; }
+
+    void placeTicks() {
+        const double total = static_cast<double>(end_) / 1e6;
+        const double step = tickStep(total);
+        for (int tick = 0;; ++tick) {
+            const double at = tick * step;
+            if (at > total + step * 1e-9)
+                break;
+            ticks_.push_back(
+                {x(static_cast<sim::Micros>(std::llround(at * 1e6))), tickLabel(at, step)});
+        }
+    }
 
     // Marks of one instant share a label. A label goes to the first row
     // where it touches no other label, no line of a mark above it crosses
@@ -235,21 +253,24 @@ private:
     }
 
     void drawHeading(SvgDocument& svg) const {
-        std::string title = "Nimbrel timeline: " + run_.name;
-        const double room = pictureWidth - 2 * margin;
-        if (textWidth(title, titleSize, true) > room) {
-            // Long paths lose their middle; the tooltip keeps the whole.
-            std::string_view name = run_.name;
-            std::size_t keep = name.size();
-            while (keep > 0 &&
-                   textWidth("Nimbrel timeline: ..." + std::string(name.substr(name.size() - keep)),
-                             titleSize, true) > room) {
-                --keep;
+        const std::string heading = "Nimbrel timeline: ";
+        std::string title = heading + run_.name;
+        if (textWidth(title, titleSize, true) > pictureWidth - 2 * margin) {
+            // A long path loses its start; the tooltip keeps the whole.
+            const std::string_view name = run_.name;
+            double room = pictureWidth - 2 * margin - textWidth(heading + "...", titleSize, true);
+            std::size_t kept = 0;
+            for (; kept < name.size(); ++kept) {
+                const double width =
+                    textWidth(name.substr(name.size() - kept - 1, 1), titleSize, true);
+                if (width > room)
+                    break;
+                room -= width;
             }
-            title = "Nimbrel timeline: ..." + std::string(name.substr(name.size() - keep));
+            title = heading + "..." + std::string(name.substr(name.size() - kept));
         }
         svg.text(margin, top_ + 21, title, textStyle(titleSize, inkColour, true), "start",
-                 "Nimbrel timeline: " + run_.name);
+                 heading + run_.name);
     }
 
     // Each row names its spans where a name fits between the commands'
@@ -382,14 +403,8 @@ private:
             const double y = top + laneHeight * (1 - percent);
             grid += "M" + px(plotLeft_) + " " + px(y) + "H" + px(plotRight);
         }
-        const double total = static_cast<double>(end_) / 1e6;
-        const double step = tickStep(total);
-        for (int tick = 1;; ++tick) {
-            const double at = tick * step;
-            if (at > total + step * 1e-9)
-                break;
-            const double tickX = x(static_cast<sim::Micros>(std::llround(at * 1e6)));
-            grid += "M" + px(tickX) + " " + px(top) + "V" + px(top + laneHeight);
+        for (std::size_t tick = 1; tick < ticks_.size(); ++tick) {
+            grid += "M" + px(ticks_[tick].x) + " " + px(top) + "V" + px(top + laneHeight);
         }
         svg.path(grid, "stroke=\"#000\" stroke-opacity=\"0.08\"");
     }
@@ -483,15 +498,8 @@ private:
 
     void drawAxis(SvgDocument& svg) const {
         const double bottom = lanesBottom();
-        const double total = static_cast<double>(end_) / 1e6;
-        const double step = tickStep(total);
-        for (int tick = 0;; ++tick) {
-            const double at = tick * step;
-            if (at > total + step * 1e-9)
-                break;
-            const double tickX = x(static_cast<sim::Micros>(std::llround(at * 1e6)));
+        for (const auto& [tickX, label] : ticks_) {
             svg.line(tickX, bottom, tickX, bottom + 5, "stroke=\"#555\"");
-            const std::string label = tickLabel(at, step);
             // The last label may not reach past the picture's edge.
             const double halfWidth = textWidth(label, tickSize) / 2;
             const double labelX = std::min(tickX, pictureWidth - 4 - halfWidth);
@@ -529,6 +537,7 @@ private:
     double plotLeft_;
     double plotWidth_;
     sim::Micros end_;
+    std::vector<Tick> ticks_;
     std::vector<PlacedMark> marks_;
     std::vector<Crowd> crowds_;
     int markRowsUsed_ = 0;
