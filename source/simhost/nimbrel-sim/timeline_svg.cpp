@@ -232,10 +232,14 @@ private:
             const std::size_t count = last - first + 1;
             if (count >= 2) {
                 Crowd crowd{0, std::to_string(count) + " commands", {}};
-                for (std::size_t index = first; index <= last; ++index) {
+                // A tooltip is for reading: a long crowd lists its first commands.
+                constexpr std::size_t listed = 40;
+                for (std::size_t index = first; index <= last && index < first + listed; ++index) {
                     crowd.tooltip += (index == first ? "" : "; ") + marks_[index].label + " at " +
                                      seconds(marks_[index].at);
                 }
+                if (count > listed)
+                    crowd.tooltip += "; and " + std::to_string(count - listed) + " more";
                 const double width = textWidth(crowd.text, noteSize);
                 for (const double left : {x(marks_[last].at) + 3.5 + clearance + 1,
                                           x(marks_[first].at) - 3.5 - clearance - 1 - width}) {
