@@ -24,13 +24,11 @@ public:
     void line(double x1, double y1, double x2, double y2, std::string_view style);
     // An unfilled path; nothing when `data` is empty.
     void path(const std::string& data, std::string_view style);
-    // A closed, filled shape through the points of `data` ("x,y x,y ...").
+    // A closed, filled shape through `points` ("x,y x,y ...").
     void polygon(const std::string& points, std::string_view style, std::string_view tooltip = {});
     // `anchor` is start, middle or end.
     void text(double x, double y, std::string_view content, std::string_view style,
               std::string_view anchor = "start", std::string_view tooltip = {});
-    // Anything else, as it is.
-    void raw(std::string_view element) { body_ += element; }
 
     const std::string& body() const { return body_; }
 
