@@ -83,7 +83,11 @@ struct RecordedRun {
 // read when the next instant's first call or the next command comes, and
 // dated back to that instant. Fills change only by commands, flags and the
 // plug-in's state only inside calls into the module, so every change is seen
-// at the instant it happened.
+// at the instant it happened. The one exception would be a change a timer
+// callback makes before its first SDK call while calls of an earlier instant
+// are still unsettled: it would count from that earlier instant. The plug-in
+// makes such a change (stopping its loop) only in the first tick after a
+// command, when every call has been settled.
 class TimelineRecorder {
 public:
     explicit TimelineRecorder(std::string name);
