@@ -35,6 +35,11 @@ struct Arguments {
         if (context.timeline != nullptr)
             context.timeline->mark(world().now(), std::move(label));
     }
+    // The timeline reads again only the cars a command says it changed.
+    void changed(int car) const {
+        if (context.timeline != nullptr)
+            context.timeline->carChanged(car);
+    }
     int carIndex(std::size_t argument) const {
         const std::int64_t index =
             parseInteger((*this)[argument], "a car index", std::numeric_limits<std::int64_t>::min(),
@@ -98,6 +103,8 @@ void cars(const Arguments& args) {
     args.expectCount(1, 1, "cars N");
     args.world().setCarCount(
         static_cast<int>(parseInteger(args[0], "the number of cars", 0, maximumCars)));
+    if (args.context.timeline != nullptr)
+        args.context.timeline->carsReplaced();
     args.mark("cars " + std::string(args[0]));
 }
 
@@ -109,6 +116,7 @@ void boost(const Arguments& args) {
     } else {
         args.world().setBoostFill(index, parseFill(args[1]));
     }
+    args.changed(index);
 }
 
 void car(const Arguments& args) {
@@ -118,6 +126,7 @@ void car(const Arguments& args) {
     if (args[1] != "null" && args[1] != "present")
         throw ScriptError("usage: " + std::string(usage));
     args.world().car(index).present = args[1] == "present";
+    args.changed(index);
 }
 
 void set(const Arguments& args) {

@@ -56,7 +56,7 @@ ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, s
             if (settings.trace)
                 out << sim::formatCallRecord(record) << '\n';
             if (timeline)
-                timeline->callObserved(host, record.at);
+                timeline->callObserved(host, record);
         });
     }
     if (timeline)

@@ -7,44 +7,62 @@
 
 namespace nimbrel_sim {
 
-bool CarState::operator==(const CarState& other) const {
-    // Bitwise for the fill, so that a NaN fill equals itself.
-    return present == other.present && hasBoost == other.hasBoost &&
-           std::bit_cast<std::uint32_t>(fill) == std::bit_cast<std::uint32_t>(other.fill) &&
-           hidden2 == other.hidden2 && hiddenSelf == other.hiddenSelf;
+namespace {
+
+// Bitwise, so that a NaN equals itself.
+bool sameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
-bool WorldState::rangeActive() const {
-    return phase == PluginPhase::On && kind == sim::GameKind::OfflineMatch && eventPresent;
+// Appends `state` from `at` on, keeping the sequence free of repeats: a state
+// equal to the last one adds nothing, and the later state of one instant wins.
+template <class State>
+void append(std::vector<Sample<State>>& samples, sim::Micros at, const State& state) {
+    if (!samples.empty() && samples.back().state == state)
+        return;
+    if (!samples.empty() && samples.back().at == at) {
+        samples.back().state = state;
+        if (samples.size() >= 2 && samples[samples.size() - 2].state == state)
+            samples.pop_back();
+        return;
+    }
+    samples.push_back({at, state});
 }
 
-bool WorldState::operator==(const WorldState& other) const {
-    const bool rangeMatters = phase == PluginPhase::Off || phase == PluginPhase::On;
-    return kind == other.kind && eventPresent == other.eventPresent && phase == other.phase &&
-           (!rangeMatters || (std::bit_cast<std::uint32_t>(range.lower) ==
-                                  std::bit_cast<std::uint32_t>(other.range.lower) &&
-                              std::bit_cast<std::uint32_t>(range.upper) ==
-                                  std::bit_cast<std::uint32_t>(other.range.upper))) &&
-           cars == other.cars;
-}
-
-void captureState(Host& host, WorldState& state) {
-    sim::World& world = host.world();
-    state.kind = world.gameKind();
-    state.eventPresent = world.eventPresent();
-    state.phase = host.libraryOpen() ? PluginPhase::Released : PluginPhase::NotLoaded;
-    state.range = {0, 0};
+ContextState contextOf(Host& host) {
+    const sim::World& world = host.world();
+    ContextState state{world.gameKind(),
+                       world.eventPresent(),
+                       host.libraryOpen() ? PluginPhase::Released : PluginPhase::NotLoaded,
+                       {0, 0}};
     if (const std::optional<PluginView> plugin = host.pluginView()) {
         state.phase = plugin->runState == LoopState::Idle ? PluginPhase::Off : PluginPhase::On;
         state.range = plugin->boostRange;
     }
-    state.cars.resize(static_cast<std::size_t>(world.carCount()));
-    for (int index = 0; index < world.carCount(); ++index) {
-        const sim::Car& car = world.car(index);
-        state.cars[static_cast<std::size_t>(index)] = {
-            car.present, car.boost != nullptr, car.boost != nullptr ? car.boost->fill : 0.0f,
+    return state;
+}
+
+CarState carStateOf(const sim::Car& car) {
+    return {car.present, car.boost != nullptr, car.boost != nullptr ? car.boost->fill : 0.0f,
             car.hidden2, car.hiddenSelf};
-    }
+}
+
+}  // namespace
+
+bool ContextState::rangeActive() const {
+    return phase == PluginPhase::On && kind == sim::GameKind::OfflineMatch && eventPresent;
+}
+
+bool ContextState::operator==(const ContextState& other) const {
+    const bool rangeMatters = phase == PluginPhase::Off || phase == PluginPhase::On;
+    return kind == other.kind && eventPresent == other.eventPresent && phase == other.phase &&
+           (!rangeMatters ||
+            (sameBits(range.lower, other.range.lower) && sameBits(range.upper, other.range.upper)));
+}
+
+bool CarState::operator==(const CarState& other) const {
+    return present == other.present && hasBoost == other.hasBoost && sameBits(fill, other.fill) &&
+           hidden2 == other.hidden2 && hiddenSelf == other.hiddenSelf;
 }
 
 TimelineRecorder::TimelineRecorder(std::string name) {
@@ -52,20 +70,55 @@ TimelineRecorder::TimelineRecorder(std::string name) {
 }
 
 void TimelineRecorder::settle(Host& host) {
-    if (!unsettledCallAt_)
+    if (!unsettledInstant_)
         return;
-    append(*unsettledCallAt_, host);
-    unsettledCallAt_.reset();
+    readContext(host, *unsettledInstant_);
+    for (const int index : calledCars_)
+        readCar(host, index, *unsettledInstant_);
+    unsettledInstant_.reset();
+    calledCars_.clear();
 }
 
-void TimelineRecorder::callObserved(Host& host, sim::Micros at) {
-    settle(host);
-    unsettledCallAt_ = at;
+void TimelineRecorder::callObserved(Host& host, const sim::CallRecord& record) {
+    // Of one instant only its last state shows, so the calls of an instant
+    // are settled together, once the clock has moved on.
+    if (record.at != unsettledInstant_) {
+        settle(host);
+        unsettledInstant_ = record.at;
+    }
+    // Only a call on a car can change that car; a call on its boost component
+    // changes nothing the picture shows. A pass makes several calls on each
+    // car in a row, and one reading is enough.
+    if (record.target.kind == "car" &&
+        (calledCars_.empty() || calledCars_.back() != record.target.index))
+        calledCars_.push_back(record.target.index);
+}
+
+void TimelineRecorder::carChanged(int index) {
+    changedCars_.push_back(index);
+}
+
+void TimelineRecorder::carsReplaced() {
+    carsReplaced_ = true;
 }
 
 void TimelineRecorder::sampleNow(Host& host) {
     settle(host);
-    append(host.world().now(), host);
+    const sim::Micros now = host.world().now();
+    if (!started_) {
+        started_ = true;
+        start_ = now;
+    }
+    readContext(host, now);
+    // A count that moved is a replacement, whoever forgot to say so.
+    if (carsReplaced_ || host.world().carCount() != carCount_) {
+        readEveryCar(host, now);
+    } else {
+        for (const int index : changedCars_)
+            readCar(host, index, now);
+    }
+    changedCars_.clear();
+    carsReplaced_ = false;
 }
 
 void TimelineRecorder::mark(sim::Micros at, std::string label) {
@@ -78,17 +131,30 @@ RecordedRun TimelineRecorder::finish(Host& host) {
     return std::move(run_);
 }
 
-void TimelineRecorder::append(sim::Micros at, Host& host) {
-    // Most calls change nothing; the state is taken into a reused buffer and
-    // kept only when it differs from the last sample.
-    captureState(host, scratch_);
-    if (!run_.samples.empty() && run_.samples.back().state == scratch_)
+void TimelineRecorder::readContext(Host& host, sim::Micros at) {
+    append(run_.context, at, contextOf(host));
+}
+
+void TimelineRecorder::readCar(Host& host, int index, sim::Micros at) {
+    sim::World& world = host.world();
+    if (index < 0 || index >= carCount_)
         return;
-    if (!run_.samples.empty() && run_.samples.back().at == at) {
-        run_.samples.back().state = scratch_;  // the later state of one instant wins
-        return;
+    append(run_.cars[static_cast<std::size_t>(index)], at,
+           std::optional(carStateOf(world.car(index))));
+}
+
+void TimelineRecorder::readEveryCar(Host& host, sim::Micros at) {
+    sim::World& world = host.world();
+    carCount_ = world.carCount();
+    const auto count = static_cast<std::size_t>(carCount_);
+    // A lane opened now was empty from the start of the run.
+    while (run_.cars.size() < count)
+        run_.cars.push_back({{start_, std::nullopt}});
+    for (std::size_t index = 0; index < run_.cars.size(); ++index) {
+        append(run_.cars[index], at,
+               index < count ? std::optional(carStateOf(world.car(static_cast<int>(index))))
+                             : std::nullopt);
     }
-    run_.samples.push_back({at, scratch_});
 }
 
 }  // namespace nimbrel_sim

@@ -20,6 +20,18 @@ enum class PluginPhase : std::uint8_t {
     On,         // the loop runs (or stops at its next tick)
 };
 
+// What holds for every car at once: the game, its event and the plug-in.
+struct ContextState {
+    sim::GameKind kind;
+    bool eventPresent;
+    PluginPhase phase;
+    RangeView range;  // meaningful while the phase is Off or On
+
+    // The plug-in acts on the cars: it runs, in an offline match with an event.
+    bool rangeActive() const;
+    bool operator==(const ContextState& other) const;
+};
+
 struct CarState {
     bool present;
     bool hasBoost;
@@ -31,23 +43,18 @@ struct CarState {
     bool operator==(const CarState& other) const;
 };
 
-struct WorldState {
-    sim::GameKind kind;
-    bool eventPresent;
-    PluginPhase phase;
-    RangeView range;  // meaningful while the phase is Off or On
-    std::vector<CarState> cars;
-
-    // The plug-in acts on the cars: it runs, in an offline match with an event.
-    bool rangeActive() const;
-    bool operator==(const WorldState& other) const;
-};
-
-// The state from `at` until the next sample.
+// A state that holds from `at` until the next sample of its kind, or the run's end.
+template <class State>
 struct Sample {
     sim::Micros at;
-    WorldState state;
+    State state;
+
+    bool operator==(const Sample& other) const = default;
 };
+
+using ContextSample = Sample<ContextState>;
+// Empty while the event has no car of that index.
+using CarSample = Sample<std::optional<CarState>>;
 
 // A script command worth pointing at on the timeline.
 struct Mark {
@@ -55,19 +62,32 @@ struct Mark {
     std::string label;
 };
 
+// Each sequence starts at the run's start, holds no two samples of one
+// instant and no two equal states in a row.
 struct RecordedRun {
     std::string name;
     sim::Micros end = 0;
-    std::vector<Sample> samples;
+    std::vector<ContextSample> context;
+    // One lane for every car index the event had at some time in the run.
+    std::vector<std::vector<CarSample>> cars;
     std::vector<Mark> marks;
 };
 
-// Collects what a run did, for the timeline picture. Fills change only by
-// commands, flags and the plug-in's state only inside calls into the module,
-// so sampling the world after each command and after each SDK call is enough
-// to see every change at the moment it happened. The effects of a call are
-// complete only when the next call (or command) comes, so the state after a
-// call is taken then and dated back to that call.
+// Collects what a run did, for the timeline picture, at a cost that grows
+// with the calls and the changes rather than with cars times calls.
+//
+// A car changes either by a command, which says which car it touched, or by
+// the module's flag setters, whose call record names the car; so only those
+// cars are read again, besides the context, which is a few fields. A call's
+// record comes before its effects, so what the calls of an instant left is
+// read when the next instant's first call or the next command comes, and
+// dated back to that instant. Fills change only by commands, flags and the
+// plug-in's state only inside calls into the module, so every change is seen
+// at the instant it happened. The one exception would be a change a timer
+// callback makes before its first SDK call while calls of an earlier instant
+// are still unsettled: it would count from that earlier instant. The plug-in
+// makes such a change (stopping its loop) only in the first tick after a
+// command, when every call has been settled.
 class TimelineRecorder {
 public:
     explicit TimelineRecorder(std::string name);
@@ -75,7 +95,10 @@ public:
     // Before a command changes the world.
     void settle(Host& host);
     // From the call observer, as the module makes a call.
-    void callObserved(Host& host, sim::Micros at);
+    void callObserved(Host& host, const sim::CallRecord& record);
+    // From a command that changed one car, or replaced them all.
+    void carChanged(int index);
+    void carsReplaced();
     // After a command.
     void sampleNow(Host& host);
     void mark(sim::Micros at, std::string label);
@@ -83,14 +106,19 @@ public:
     RecordedRun finish(Host& host);
 
 private:
-    void append(sim::Micros at, Host& host);
+    void readContext(Host& host, sim::Micros at);
+    void readCar(Host& host, int index, sim::Micros at);
+    void readEveryCar(Host& host, sim::Micros at);
 
     RecordedRun run_;
-    WorldState scratch_{};
-    std::optional<sim::Micros> unsettledCallAt_;
+    sim::Micros start_ = 0;
+    bool started_ = false;
+    // The instant of the calls not read yet, and the cars they were made on.
+    std::optional<sim::Micros> unsettledInstant_;
+    std::vector<int> calledCars_;
+    std::vector<int> changedCars_;
+    bool carsReplaced_ = false;
+    int carCount_ = 0;  // the cars the lanes last saw
 };
-
-// The state of the host's world and plug-in, into `state`.
-void captureState(Host& host, WorldState& state);
 
 }  // namespace nimbrel_sim

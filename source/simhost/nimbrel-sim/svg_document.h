@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace nimbrel_sim {
+
+// Numbers as the picture writes them: one decimal.
+std::string px(double value);
+// `value` through a printf pattern of one double.
+std::string formatNumber(const char* pattern, double value);
+
+// Text as SVG character data, kept to printable ASCII: names come from file
+// paths and may hold any byte.
+std::string xmlText(std::string_view text);
+
+// The elements of an SVG picture, one a line, in drawing order. A non-empty
+// `tooltip` becomes the element's <title>, which a browser shows when the
+// pointer rests on it.
+class SvgDocument {
+public:
+    void rect(double x, double y, double w, double h, std::string_view style,
+              std::string_view tooltip = {});
+    void line(double x1, double y1, double x2, double y2, std::string_view style);
+    // An unfilled path; nothing when `data` is empty.
+    void path(const std::string& data, std::string_view style);
+    // A closed, filled shape through `points` ("x,y x,y ...").
+    void polygon(const std::string& points, std::string_view style, std::string_view tooltip = {});
+    // `anchor` is start, middle or end.
+    void text(double x, double y, std::string_view content, std::string_view style,
+              std::string_view anchor = "start", std::string_view tooltip = {});
+
+    const std::string& body() const { return body_; }
+
+private:
+    void close(std::string_view element, std::string_view tooltip);
+
+    std::string body_;
+};
+
+}  // namespace nimbrel_sim
