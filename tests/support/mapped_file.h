@@ -1,25 +1,16 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #if defined(_WIN32)
-#if !defined(WIN32_LEAN_AND_MEAN)
-#define WIN32_LEAN_AND_MEAN
-#endif
-#if !defined(NOMINMAX)
-#define NOMINMAX
-#endif
-#include <windows.h>
-// After windows.h, which it needs.
-#include <psapi.h>
-
 #include <cwctype>
 #include <iterator>
-#include <string>
 #include <string_view>
+
+#include "support/windows_api.h"
 #else
 #include <fstream>
-#include <string>
 #endif
 
 // Whether any part of the file is mapped into the process, as the system's

@@ -4,18 +4,10 @@
 #include <ostream>
 
 #if defined(_WIN32)
-#if !defined(WIN32_LEAN_AND_MEAN)
-#define WIN32_LEAN_AND_MEAN
-#endif
-#if !defined(NOMINMAX)
-#define NOMINMAX
-#endif
-#include <windows.h>
-// After windows.h, which it needs.
-#include <psapi.h>
-
 #include <array>
 #include <stdexcept>
+
+#include "support/windows_api.h"
 #else
 #include <malloc.h>
 #include <unistd.h>
