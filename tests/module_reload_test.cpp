@@ -15,6 +15,7 @@
 #include "sim/world.h"
 #include "support/built_module.h"
 #include "support/host_checks.h"
+#include "support/mapped_file.h"
 #include "support/process_memory.h"
 
 namespace {
@@ -108,15 +109,11 @@ TEST_F(ModuleReload, AThousandCyclesLeaveNothingBehind) {
         if (index + 1 == warmUpCycles)
             afterWarmUp = ProcessMemory::now();
     }
-    const ProcessMemory atEnd = ProcessMemory::now();
+    const ProcessMemory growth = ProcessMemory::now() - afterWarmUp;
 
     constexpr std::int64_t measuredCycles = cycles - warmUpCycles;
-    const std::int64_t heapGrowth = atEnd.heapBytes - afterWarmUp.heapBytes;
-    const std::int64_t residentGrowth = atEnd.residentBytes - afterWarmUp.residentBytes;
-    const std::int64_t mappedGrowth = atEnd.mappedBytes - afterWarmUp.mappedBytes;
-    std::cout << "Module reload: " << cycles << " cycles; over the last " << measuredCycles
-              << " the heap grew by " << heapGrowth << " bytes, resident memory by "
-              << residentGrowth << " bytes, mapped memory by " << mappedGrowth << " bytes\n";
+    std::cout << "Module reload: " << cycles << " cycles; growth over the last " << measuredCycles
+              << ": " << growth << "\n";
 #if defined(NIMBREL_ADDRESS_SANITIZER)
     // The sanitizer adds an exit function of its own to the C library's list
     // after each one that a module registers, and the list reclaims entries
@@ -126,19 +123,29 @@ TEST_F(ModuleReload, AThousandCyclesLeaveNothingBehind) {
     // eight. LeakSanitizer below finds what is lost for real.
     constexpr std::int64_t exitListBlock = 1040;
     constexpr std::int64_t heapAllowance = measuredCycles * 8 * exitListBlock / 32 + exitListBlock;
-    EXPECT_LE(heapGrowth, heapAllowance);
+    EXPECT_LE(growth.heapBytes, heapAllowance);
     // The kernel's figures are left unchecked here: the sanitizer keeps a
     // record of every load's globals for good, and its quarantine cycles freed
     // blocks through fresh pages.
     EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "LeakSanitizer found leaks";
 #else
     // One byte a cycle would show as a growth of 900 bytes: the heap must not
-    // grow at all. The kernel's figures move by whole pages as the allocator
-    // and the loader come and go, so they get a few pages of slack, far below
-    // one mapping of the module a cycle.
-    EXPECT_LE(heapGrowth, 0);
-    EXPECT_LE(residentGrowth, 64 * 1024);
-    EXPECT_LE(mappedGrowth, 64 * 1024);
+    // grow at all.
+    EXPECT_LE(growth.heapBytes, 0);
+#if defined(_WIN32)
+    // Private bytes count whole pages, and a Windows heap gives freed pages
+    // back only once it holds 64 KiB of them (its default decommit
+    // threshold), so they get that much slack. Under Wine they grew by 0
+    // bytes in every run; for scale, the module adds 2.3 MB to them while it
+    // is loaded, as Wine copies its image into private pages.
+    EXPECT_LE(growth.privateBytes, 64 * 1024);
+#else
+    // The kernel's figures move by whole pages as the allocator and the
+    // loader come and go, so they get a few pages of slack, far below one
+    // mapping of the module a cycle.
+    EXPECT_LE(growth.residentBytes, 64 * 1024);
+    EXPECT_LE(growth.mappedBytes, 64 * 1024);
+#endif
 #endif
 }
 
@@ -151,6 +158,9 @@ TEST_F(ModuleReload, UnloadingWithoutDeleteMeDestroysTheObjectWithTheModule) {
     host.open(modulePath);
     simhost::attachHostHandles(world, **host.descriptor().createFn());
     ASSERT_EQ(handleUsers(), usersBefore + 1);
+    EXPECT_TRUE(moduleloader::ModuleLibrary::isLoaded(modulePath))
+        << "the probes see an open module";
+    EXPECT_TRUE(isFileMapped(modulePath));
     host.unload();
     EXPECT_EQ(handleUsers(), usersBefore) << "the module's globals died with it";
     EXPECT_FALSE(isFileMapped(modulePath));

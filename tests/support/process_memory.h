@@ -1,12 +1,19 @@
 #pragma once
 
+#include <cstdint>
+#include <ostream>
+
+#if defined(_WIN32)
+#include <array>
+#include <stdexcept>
+
+#include "support/windows_api.h"
+#else
 #include <malloc.h>
 #include <unistd.h>
 
-#include <cstdint>
-#include <filesystem>
 #include <fstream>
-#include <string>
+#endif
 
 #if defined(__SANITIZE_ADDRESS__)
 #define NIMBREL_ADDRESS_SANITIZER 1
@@ -21,15 +28,35 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-// What the process holds: the bytes its heap has handed out and not taken
-// back, and its resident and mapped memory as the kernel counts them.
+// What the process holds: the bytes its heaps have handed out and not taken
+// back, and what the system counts for it: resident and mapped memory on
+// Linux, private bytes on Windows.
 struct ProcessMemory {
     std::int64_t heapBytes = 0;
+#if defined(_WIN32)
+    std::int64_t privateBytes = 0;
+#else
     std::int64_t residentBytes = 0;
     std::int64_t mappedBytes = 0;
+#endif
 
     static ProcessMemory now() {
         ProcessMemory memory;
+#if defined(_WIN32)
+        memory.heapBytes = busyHeapBytes();
+        PROCESS_MEMORY_COUNTERS_EX counters{};
+        counters.cb = sizeof counters;
+        if (!GetProcessMemoryInfo(GetCurrentProcess(),
+                                  reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                                  sizeof counters)) {
+            throw std::runtime_error("GetProcessMemoryInfo failed");
+        }
+        // Windows documents PrivateUsage and PagefileUsage as one figure, the
+        // commit charge. A system that fills only the shorter structure (Wine
+        // does) says so in cb and gives it as PagefileUsage.
+        memory.privateBytes = static_cast<std::int64_t>(
+            counters.cb >= sizeof counters ? counters.PrivateUsage : counters.PagefileUsage);
+#else
 #if defined(NIMBREL_ADDRESS_SANITIZER)
         // Freed blocks wait in the sanitizer's quarantine; without a purge they
         // would count as resident memory that grows with every free.
@@ -45,17 +72,53 @@ struct ProcessMemory {
         const std::int64_t pageSize = sysconf(_SC_PAGESIZE);
         memory.mappedBytes = mappedPages * pageSize;
         memory.residentBytes = residentPages * pageSize;
+#endif
         return memory;
     }
-};
 
-// Whether any part of the file is mapped into the process.
-inline bool isFileMapped(const std::filesystem::path& path) {
-    const std::string mapped = std::filesystem::weakly_canonical(path).string();
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);) {
-        if (line.ends_with(" " + mapped))
-            return true;
+    // The growth from `earlier` to this.
+    ProcessMemory operator-(const ProcessMemory& earlier) const {
+#if defined(_WIN32)
+        return {heapBytes - earlier.heapBytes, privateBytes - earlier.privateBytes};
+#else
+        return {heapBytes - earlier.heapBytes, residentBytes - earlier.residentBytes,
+                mappedBytes - earlier.mappedBytes};
+#endif
     }
-    return false;
-}
+
+    friend std::ostream& operator<<(std::ostream& out, const ProcessMemory& memory) {
+        out << "heap " << memory.heapBytes << " bytes";
+#if defined(_WIN32)
+        out << ", private " << memory.privateBytes << " bytes";
+#else
+        out << ", resident " << memory.residentBytes << " bytes, mapped " << memory.mappedBytes
+            << " bytes";
+#endif
+        return out;
+    }
+
+#if defined(_WIN32)
+private:
+    // The blocks in use in every heap of the process: the C runtime's, which
+    // operator new draws on, and the system's own, where the loader keeps its
+    // records of the loaded modules.
+    static std::int64_t busyHeapBytes() {
+        // On the stack: a list on the heap would count itself.
+        std::array<HANDLE, 256> heaps{};
+        const DWORD count = GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data());
+        if (count == 0 || count > heaps.size())
+            throw std::runtime_error("cannot list the process's heaps");
+        std::int64_t busy = 0;
+        for (DWORD index = 0; index < count; ++index) {
+            HeapLock(heaps[index]);
+            PROCESS_HEAP_ENTRY entry{};
+            while (HeapWalk(heaps[index], &entry)) {
+                if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0)
+                    busy += static_cast<std::int64_t>(entry.cbData);
+            }
+            HeapUnlock(heaps[index]);
+        }
+        return busy;
+    }
+#endif
+};
