@@ -39,6 +39,7 @@ protected:
 
     std::vector<std::pair<std::uint32_t, std::uint32_t>> everyCarsFlags() {
         std::vector<std::pair<std::uint32_t, std::uint32_t>> all;
+        all.reserve(static_cast<std::size_t>(world.carCount()));
         for (int car = 0; car < world.carCount(); ++car)
             all.push_back(flags(car));
         return all;

@@ -221,7 +221,9 @@ bool playAndCompare(const sim::HostBehaviour& behaviour, const std::vector<Event
         ++statesCompared;
         const std::string difference = playground.difference();
         if (!difference.empty()) {
-            ADD_FAILURE() << "after " << describe({sequence.begin(), sequence.begin() + step})
+            ADD_FAILURE() << "after "
+                          << describe({sequence.begin(),
+                                       sequence.begin() + static_cast<std::ptrdiff_t>(step)})
                           << ": " << difference;
             return false;
         }

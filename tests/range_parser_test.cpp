@@ -112,7 +112,7 @@ TEST(RangeParser, ARejectedTextKeepsTheRangeSetBefore) {
 // --- Length bound ---
 
 constexpr std::size_t bound = NimbrelPlugin::maxRangeTextLength;
-constexpr std::size_t smallStack = 256 * 1024;
+constexpr std::size_t smallStack = std::size_t{256} * 1024;
 
 std::string fillTo(std::string head, char filler, std::string tail, std::size_t length) {
     return head + std::string(length - head.size() - tail.size(), filler) + tail;

@@ -232,6 +232,7 @@ TEST_F(SimulatedWorld, CountsWrapperValuesAndCalls) {
         ServerWrapper server = world.gameWrapper()->GetGameEventAsServer();
         ArrayWrapper<CarWrapper> cars = server.GetCars();
         CarWrapper car = cars.Get(0);
+        // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is counted
         CarWrapper copy = car;
         EXPECT_EQ(world.stats().wrapper(sim::Wrapper::Car).alive(), 2);
         EXPECT_EQ(world.stats().wrapper(sim::Wrapper::Actor).alive(), 3);

@@ -125,6 +125,7 @@ TEST_F(StrictHost, EveryOperationOnANullWrapperIsAFault) {
 TEST_F(StrictHost, TheTruthTestCopyAssignmentAndDestructionOfANullWrapperAreNoFault) {
     CarWrapper null = car(2);
     EXPECT_FALSE(null);
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is what is tested
     CarWrapper copy = null;
     EXPECT_FALSE(copy);
     CarWrapper present = car(0);

@@ -334,7 +334,7 @@ RecordedRun largestRun() {
             const bool hidden = fill >= 0.75f;
             CarState state{change % 11 != 5, change % 13 != 7, change % 17 == 8 ? NAN : fill,
                            hidden ? 1u : 0u, hidden ? 1u : 0u};
-            lane.push_back({change * 2'500'000'000LL + car * 1000, state});
+            lane.push_back({change * 2'500'000'000LL + car * 1000LL, state});
         }
         run.cars.push_back(std::move(lane));
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <ostream>
 #include <string>
@@ -54,9 +55,7 @@ protected:
             world.setBoostFill(index++, fill);
     }
 
-    void advanceSeconds(double seconds) {
-        world.advance(static_cast<sim::Micros>(seconds * 1e6 + 0.5));
-    }
+    void advanceSeconds(double seconds) { world.advance(std::llround(seconds * 1e6)); }
 
     bool isHidden(int car) { return flags(car) == std::pair{1u, 1u}; }
     bool isShown(int car) { return flags(car) == std::pair{0u, 0u}; }

@@ -81,6 +81,8 @@ inline std::string nullActorName(std::uintptr_t address) {
 // The object at a wrapper's address; null for a null address.
 template <class T>
 T* objectAt(std::uintptr_t address) {
+    // A wrapper carries its object's address as a number, as the host's do.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     return isNullAddress(address) ? nullptr : reinterpret_cast<T*>(address);
 }
 

@@ -86,8 +86,9 @@ Micros World::delayToMicros(float seconds) {
     const double micros = std::round(static_cast<double>(seconds) * 1e6);
     if (!(micros > 0.0))
         return 0;  // negative, zero or NaN
-    constexpr double never = static_cast<double>(std::numeric_limits<Micros>::max() / 2);
-    return micros >= never ? static_cast<Micros>(never) : static_cast<Micros>(micros);
+    // Far beyond any clock, and far from overflowing when added to one.
+    constexpr Micros never = Micros{1} << 62;
+    return micros >= static_cast<double>(never) ? never : static_cast<Micros>(micros);
 }
 
 void World::schedule(Micros delay, std::function<void(GameWrapper*)> callback) {

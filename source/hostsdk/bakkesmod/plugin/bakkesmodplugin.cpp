@@ -13,6 +13,9 @@ BakkesModPlugin::BakkesModPlugin(BakkesModPlugin&& other) noexcept
     : hostCvarManager(std::move(other.hostCvarManager)),
       hostGameWrapper(std::move(other.hostGameWrapper)) {}
 
+// Field by field, as the host expects; assigning a shared handle to itself
+// keeps it as it was.
+// NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
 BakkesModPlugin& BakkesModPlugin::operator=(const BakkesModPlugin& other) {
     hostCvarManager = other.hostCvarManager;
     hostGameWrapper = other.hostGameWrapper;
