@@ -102,7 +102,9 @@ Prompt::Editor::Editor() {
     // While a line is typed, Ctrl-C reaches the editor as a key instead of
     // interrupting the program; Ctrl-Z and Ctrl-\ keep their signals.
     el_set(editLine, EL_SETTY, "-d", "-intr", nullptr);
-    el_set(editLine, EL_ADDFN, "nimbrel-drop-line", "drop the line being typed", dropLine);
+    // The wide form keeps these names as they are; the narrow one copies them
+    // and never frees the copies.
+    el_wset(editLine, EL_ADDFN, L"nimbrel-drop-line", L"drop the line being typed", dropLine);
     el_set(editLine, EL_BIND, "^C", "nimbrel-drop-line", nullptr);
     // The person's own ~/.editrc (or $EDITRC) bindings, as other programs
     // that use libedit read them.

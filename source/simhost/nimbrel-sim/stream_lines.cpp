@@ -15,33 +15,27 @@ std::optional<std::string> StreamLines::nextLine() {
     for (;;) {
         errno = 0;
         stream_.getline(buffer, piece);
-        const std::streamsize got = stream_.gcount();
-        readAny = readAny || got > 0;
         if (stream_.bad()) {
             const int reason = errno;
             throw UnreadableInput(reason != 0 ? std::generic_category().message(reason)
                                               : "the read failed");
         }
-        if (stream_.eof()) {
-            line.append(buffer, static_cast<std::size_t>(got));
-            if (!readAny)
-                return std::nullopt;
-            break;
-        }
-        if (stream_.fail()) {
-            // The piece filled up before the line ended.
-            line.append(buffer, static_cast<std::size_t>(got));
-            stream_.clear();
-        } else {
-            // gcount counts the line feed, which getline does not store.
-            line.append(buffer, static_cast<std::size_t>(got - 1));
-            break;
-        }
-        if (line.size() > longestLine)
+        auto got = static_cast<std::size_t>(stream_.gcount());
+        readAny = readAny || got > 0;
+        // Without the fail bit, getline found the line feed, and counted it.
+        const bool ended = stream_.eof() || !stream_.fail();
+        if (!stream_.eof() && !stream_.fail())
+            --got;
+        if (got > longestLine - line.size())
             throw LineTooLong();
+        line.append(buffer, got);
+        if (ended)
+            break;
+        // The piece filled up before the line ended.
+        stream_.clear();
     }
-    if (line.size() > longestLine)
-        throw LineTooLong();
+    if (!readAny)
+        return std::nullopt;
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     return line;
