@@ -8,6 +8,7 @@
 #                    "NAME:L: TEXT", NAME being the script's file name
 #   -DEXIT=...       the exit status, when no SCRIPT gives it
 #   -DSTDERR=... -DSTDOUT=...  texts that must all appear there, a list
+#   -DABSENT=...     texts that must appear in neither, a list
 #   -DWRITTEN=...    a file the program must write ...
 #   -DWRITTEN_TEXT=...  ... holding all of these texts, a list
 
@@ -62,6 +63,12 @@ if(NOT "${status}" STREQUAL "${EXIT}")
 endif()
 require_texts("standard error" "${err}" "${STDERR}")
 require_texts("standard output" "${out}" "${STDOUT}")
+foreach(text IN LISTS ABSENT)
+    string(FIND "${out}${err}" "${text}" found)
+    if(NOT found EQUAL -1)
+        message(FATAL_ERROR "the output holds\n  ${text}${report}")
+    endif()
+endforeach()
 if(DEFINED WRITTEN)
     if(NOT EXISTS "${WRITTEN}")
         message(FATAL_ERROR "${WRITTEN} was not written${report}")

@@ -18,6 +18,7 @@
 #include "script_errors.h"
 #include "script_runner.h"
 #include "script_syntax.h"
+#include "stream_lines.h"
 #include "timeline_recorder.h"
 #include "timeline_svg.h"
 
@@ -232,8 +233,9 @@ RecordedRun recordScript(const std::string& script) {
     std::istringstream lines(script);
     std::ostringstream out;
     std::ostringstream err;
+    StreamLines source(lines);
     ScriptOutcome outcome = runScript(
-        {"exact.nsim", lines}, {moduleloader::defaultModulePath(), false, true, {}}, out, err);
+        {"exact.nsim", source}, {moduleloader::defaultModulePath(), false, true, {}}, out, err);
     EXPECT_EQ(outcome.status, ranToTheEnd) << err.str();
     return std::move(*outcome.timeline);
 }

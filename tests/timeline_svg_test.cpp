@@ -17,6 +17,7 @@
 
 #include "module_loader/module_library.h"
 #include "script_runner.h"
+#include "stream_lines.h"
 #include "text_width.h"
 #include "timeline_svg.h"
 
@@ -241,8 +242,9 @@ std::string busyPicture() {
     EXPECT_TRUE(script) << NIMBREL_BUSY_SCRIPT;
     std::ostringstream out;
     std::ostringstream err;
+    StreamLines source(script);
     ScriptOutcome outcome = runScript(
-        {"busy.nsim", script}, {moduleloader::defaultModulePath(), false, true, {}}, out, err);
+        {"busy.nsim", source}, {moduleloader::defaultModulePath(), false, true, {}}, out, err);
     EXPECT_EQ(outcome.status, 0) << err.str();
     return renderTimelineSvg({std::move(*outcome.timeline)});
 }

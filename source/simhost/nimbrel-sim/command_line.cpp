@@ -4,19 +4,25 @@
 
 namespace nimbrel_sim {
 
-const char* const usageText =
+const char* const synopsisText =
     "usage: nimbrel-sim [--module PATH] [--trace] [--timeline FILE.svg]\n"
     "                   [--callback-text previous|new|empty] [--callbacks every-set|on-change]\n"
-    "                   [--call-when-hooked] [SCRIPT ...]\n"
+    "                   [--call-when-hooked] [--] [SCRIPT ...]\n"
+    "       nimbrel-sim --help\n";
+
+const std::string helpText =
+    std::string(synopsisText) +
     "\n"
     "Loads the Nimbrel module the way the game's host does and plays scripted\n"
     "matches against it. Each SCRIPT runs in a fresh host; with no SCRIPT, or -,\n"
-    "commands come from standard input.\n"
+    "commands come from standard input, typed at a prompt when it is a terminal.\n"
     "\n"
     "  --module PATH        the module file (default: the one beside this program)\n"
     "  --trace              print every SDK call the module makes, with the clock\n"
     "  --timeline FILE.svg  draw each car's fill, the active range and the hidden\n"
     "                       spans over time\n"
+    "  --                   every argument after it is a SCRIPT\n"
+    "  -h, --help           print this help and exit\n"
     "\n"
     "What the host does with console-variable change callbacks:\n"
     "  --callback-text previous|new|empty\n"
@@ -27,9 +33,13 @@ const char* const usageText =
     "                       (default: every-set)\n"
     "  --call-when-hooked   also run each one once as soon as it is hooked\n"
     "\n"
+    "The script commands: type help at the prompt, or see docs/scripts.md in the\n"
+    "Nimbrel sources.\n"
+    "\n"
     "Exit status: 0 when every script ran and every expect held, 1 at the first\n"
-    "expect that fails, 2 for a usage error, a bad script line, a module the\n"
-    "host refuses, or a call of the module's that a real host would punish.\n";
+    "expect that fails, 2 for a usage error, a file that cannot be read or\n"
+    "written, a bad script line, a module the host refuses, or a call of the\n"
+    "module's that a real host would punish.\n";
 
 namespace {
 

@@ -27,6 +27,8 @@ public:
 // Throws UsageError for an unknown option or a missing value.
 Options parseCommandLine(const std::vector<std::string>& arguments);
 
-extern const char* const usageText;
+// The usage lines alone, for a usage error; and the whole help, for --help.
+extern const char* const synopsisText;
+extern const std::string helpText;
 
 }  // namespace nimbrel_sim

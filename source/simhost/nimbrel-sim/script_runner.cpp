@@ -14,15 +14,27 @@ namespace nimbrel_sim {
 
 namespace {
 
-bool readLine(const ScriptInput& input, std::ostream& out, std::string& line) {
-    if (input.interactive)
-        out << "nimbrel-sim> " << std::flush;
-    if (!std::getline(input.lines, line))
-        return false;
-    // Scripts saved with CR LF line ends read like any other.
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return true;
+// The next line, or nothing at the end of the input or when it cannot be
+// read, which is reported and makes `status` a rejection unless it tells of
+// an earlier failure.
+std::optional<std::string> nextLine(const ScriptInput& input, std::size_t lineNumber,
+                                    std::ostream& out, std::ostream& err, int& status) {
+    std::string failure;
+    try {
+        // What the last command printed comes before the next prompt.
+        if (input.lines.interactive())
+            out << std::flush;
+        return input.lines.nextLine();
+    } catch (const LineTooLong& tooLong) {
+        failure = input.name + ":" + std::to_string(lineNumber) + ": " + tooLong.what();
+    } catch (const UnreadableInput& unreadable) {
+        failure = "nimbrel-sim: cannot read the script " + input.name + ": " + unreadable.what();
+    }
+    out << std::flush;
+    err << failure << std::endl;
+    if (status == ranToTheEnd)
+        status = rejected;
+    return std::nullopt;
 }
 
 bool isComment(std::string_view line) {
@@ -62,10 +74,15 @@ ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, s
     if (timeline)
         timeline->sampleNow(host);
 
-    std::string line;
+    const bool interactive = input.lines.interactive();
     std::size_t lineNumber = 0;
     std::string caption;
-    while (readLine(input, out, line)) {
+    for (;;) {
+        const std::optional<std::string> next =
+            nextLine(input, lineNumber + 1, out, err, outcome.status);
+        if (!next)
+            break;
+        const std::string& line = *next;
         ++lineNumber;
         const std::vector<Word> words = splitWords(line);
         if (words.empty()) {
@@ -124,15 +141,8 @@ ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, s
         err << where << ": " << message << std::endl;
         if (outcome.status == ranToTheEnd)
             outcome.status = status;
-        if (!input.interactive || hostFault)
+        if (!interactive || hostFault)
             break;
-    }
-    if (input.interactive)
-        out << '\n';
-    if (input.lines.bad() && outcome.status == ranToTheEnd) {
-        out << std::flush;
-        err << input.name << ": cannot read the script" << std::endl;
-        outcome.status = rejected;
     }
 
     if (timeline)

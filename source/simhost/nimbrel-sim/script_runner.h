@@ -1,11 +1,11 @@
 #pragma once
 
 #include <filesystem>
-#include <istream>
 #include <optional>
 #include <ostream>
 #include <string>
 
+#include "line_source.h"
 #include "sim/host_behaviour.h"
 #include "timeline_recorder.h"
 
@@ -13,10 +13,7 @@ namespace nimbrel_sim {
 
 struct ScriptInput {
     std::string name;  // as the messages name it
-    std::istream& lines;
-    // A person at a terminal: prompt for each line, and go on after a
-    // mistake or a failed expect rather than end the session.
-    bool interactive = false;
+    LineSource& lines;
 };
 
 struct RunSettings {
@@ -33,7 +30,8 @@ struct ScriptOutcome {
 
 // Plays one script in a fresh host: no game, no module, clock at 0, an event
 // with no cars, no console variables. A host fault ends the session at once,
-// interactive or not: a real host would not have survived it.
+// interactive or not: a real host would not have survived it. So does a line
+// that cannot be read.
 ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, std::ostream& out,
                         std::ostream& err);
 

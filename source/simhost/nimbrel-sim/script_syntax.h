@@ -24,12 +24,14 @@ std::vector<Word> splitWords(std::string_view line);
 // with its escapes turned into bytes; empty when the line ends with the word.
 std::string textAfter(std::string_view line, const Word& word);
 
-// A decimal integer from `minimum` to `maximum`; `what` names it in messages.
-std::int64_t parseInteger(std::string_view word, std::string_view what, std::int64_t minimum,
-                          std::int64_t maximum);
+// Decimal digits only (0, 7, 1000), no sign, from `minimum` to `maximum`;
+// `what` names the number in messages.
+std::int64_t parseWholeNumber(std::string_view word, std::string_view what, std::int64_t minimum,
+                              std::int64_t maximum);
 
-// A boost fill as C's strtof reads it: nan, inf and hexadecimal forms work;
-// a number too large for a float is refused rather than made infinite.
+// A boost fill: a decimal number with an optional minus and exponent (0.5,
+// -0.25, 2e7), or nan, inf or -inf, rounded to the nearest float. A number
+// too large for a float is refused rather than made infinite.
 float parseFill(std::string_view word);
 
 // How far the clock may go: 100,000 seconds, more than a day of play. A loop
@@ -37,8 +39,8 @@ float parseFill(std::string_view word);
 // every run finishes soon.
 inline constexpr sim::Micros clockLimit = 100'000'000'000;
 
-// A finite number of seconds from 0 to the clock's limit, rounded to whole
-// microseconds.
+// Seconds as digits with an optional fraction (2, 0.25), from 0 to the
+// clock's limit, rounded to whole microseconds.
 sim::Micros parseSeconds(std::string_view word);
 
 }  // namespace nimbrel_sim
