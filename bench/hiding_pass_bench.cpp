@@ -32,7 +32,6 @@ void measurePass(benchmark::State& state, sim::World& world, Pass pass) {
     state.counters["sdk_calls_per_pass"] = static_cast<double>(calls) / countedPasses;
     state.counters["allocs_per_pass"] = static_cast<double>(allocations) / countedPasses;
 
-    // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the variable only counts iterations
     for (auto _ : state)
         pass();
 

@@ -41,7 +41,6 @@ void Parse(benchmark::State& state, const std::string& text, bool accepted) {
         plugin.parseBoostRange(text);
     const std::uint64_t allocations = allocationCount() - before;
 
-    // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the variable only counts iterations
     for (auto _ : state) {
         plugin.parseBoostRange(text);
         benchmark::DoNotOptimize(plugin.boostRange);
@@ -86,7 +85,6 @@ double secondsBetween(std::chrono::steady_clock::time_point start,
 template <class Consume>
 void timeConsumingCall(benchmark::State& state, Consume consume) {
     settleTheAllocator();
-    // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the variable only counts iterations
     for (auto _ : state) {
         std::string text = hugeText;
         const auto start = std::chrono::steady_clock::now();
@@ -124,7 +122,6 @@ void ParseHugeCopied(benchmark::State& state) {
         state.SkipWithError("the text is accepted");
     NimbrelPlugin plugin;
     settleTheAllocator();
-    // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the variable only counts iterations
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         plugin.parseBoostRange(hugeText);

@@ -63,7 +63,6 @@ void Tick(benchmark::State& state) {
     match.plugin.setEnabled(true);  // runs the first tick at once, which schedules the next
     const double whole = allocationsPerTick(match.world);
 
-    // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the variable only counts iterations
     for (auto _ : state)
         match.world.advance(tickPeriod);
 
@@ -82,7 +81,6 @@ void TickFloor(benchmark::State& state) {
     floor.tick();
     const double whole = allocationsPerTick(match.world);
 
-    // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the variable only counts iterations
     for (auto _ : state)
         match.world.advance(tickPeriod);
 

@@ -8,7 +8,7 @@ namespace nimbrel_sim {
 std::optional<std::string> StreamLines::nextLine() {
     // Read in pieces, so that a line without end stops at the limit rather
     // than when memory runs out.
-    constexpr std::streamsize piece = 64 * 1024;
+    constexpr std::streamsize piece = std::streamsize{64} * 1024;
     char buffer[piece];
     std::string line;
     bool readAny = false;
