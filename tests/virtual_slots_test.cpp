@@ -107,6 +107,9 @@ TEST_F(VirtualSlots, TheExportedBaseTableHoldsOnLoadThenOnUnload) {
     ASSERT_NE(onLoad, nullptr);
     ASSERT_NE(onUnload, nullptr);
     ASSERT_NE(table, nullptr);
+    // Folded into one function, the two would pass the checks below in
+    // either order.
+    ASSERT_NE(onLoad, onUnload) << "each member is a function of its own";
     EXPECT_EQ(table[slotsInTable + onLoadSlot], onLoad);
     EXPECT_EQ(table[slotsInTable + onUnloadSlot], onUnload);
 }
