@@ -35,24 +35,16 @@ ActorWrapper::operator bool() const {
     return !isNullAddress(memory_address);
 }
 
-namespace {
-// The actor that a flag setter acts on; recorded first, so that a trace shows
-// even the call that faults.
-Actor& flagTarget(std::uintptr_t address, Call call, std::uint32_t flag) {
-    Actor* actor = objectAt<Actor>(address);
-    record(call, actor != nullptr ? actor->target : sim::Target{"null"}, flag);
-    if (actor == nullptr)
-        nullFault(call, nullActorName(address));
-    return *actor;
-}
-}  // namespace
-
 void ActorWrapper::SetHidden2(std::uint32_t flag) {
-    flagTarget(memory_address, Call::SetHidden2, flag).hidden2 = flag;
+    Actor& actor = actorOrFault<Actor>(memory_address, Call::SetHidden2, flag);
+    record(Call::SetHidden2, actor.target, flag);
+    actor.hidden2 = flag;
 }
 
 void ActorWrapper::SetbHiddenSelf(std::uint32_t flag) {
-    flagTarget(memory_address, Call::SetbHiddenSelf, flag).hiddenSelf = flag;
+    Actor& actor = actorOrFault<Actor>(memory_address, Call::SetbHiddenSelf, flag);
+    record(Call::SetbHiddenSelf, actor.target, flag);
+    actor.hiddenSelf = flag;
 }
 
 // --- GameEventWrapper, ServerWrapper ---
@@ -88,10 +80,8 @@ ServerWrapper::~ServerWrapper() {
 }
 
 ArrayWrapper<CarWrapper> ServerWrapper::GetCars() const {
-    const bool present = !isNullAddress(memory_address);
-    record(Call::GetCars, {present ? "event" : "null"});
-    if (!present)
-        nullFault(Call::GetCars, nullActorName(memory_address));
+    actorOrFault<Actor>(memory_address, Call::GetCars);
+    record(Call::GetCars, {"event"});
     // The event's car list lives in the world.
     return ArrayWrapper<CarWrapper>(addressOf(sim::World::activeOrNull()));
 }
@@ -129,11 +119,9 @@ CarWrapper::~CarWrapper() {
 }
 
 BoostWrapper CarWrapper::GetBoostComponent() const {
-    auto* car = objectAt<sim::Car>(memory_address);
-    record(Call::GetBoostComponent, car != nullptr ? car->target : sim::Target{"null"});
-    if (car == nullptr)
-        nullFault(Call::GetBoostComponent, nullActorName(memory_address));
-    return BoostWrapper(addressOf(car->boost.get()));
+    auto& car = actorOrFault<sim::Car>(memory_address, Call::GetBoostComponent);
+    record(Call::GetBoostComponent, car.target);
+    return BoostWrapper(addressOf(car.boost.get()));
 }
 
 // --- BoostWrapper ---
@@ -154,11 +142,7 @@ BoostWrapper::~BoostWrapper() {
 }
 
 float BoostWrapper::GetPercentBoostFull() const {
-    auto* boost = objectAt<sim::Boost>(memory_address);
-    if (boost == nullptr) {
-        record(Call::GetPercentBoostFull, {"null"});
-        nullFault(Call::GetPercentBoostFull, nullActorName(memory_address));
-    }
-    record(Call::GetPercentBoostFull, boost->target, boost->fill);
-    return boost->fill;
+    auto& boost = actorOrFault<sim::Boost>(memory_address, Call::GetPercentBoostFull);
+    record(Call::GetPercentBoostFull, boost.target, boost.fill);
+    return boost.fill;
 }

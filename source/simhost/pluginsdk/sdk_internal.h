@@ -109,4 +109,17 @@ T& objectOrFault(std::uintptr_t address, Call call, std::string_view nullTarget)
     return *object;
 }
 
+// The actor at an actor wrapper's address, or, when it is null, the fault of
+// calling `call` on it, which names the null actor's kind (recorded as a call
+// first, with `number`, as every call is).
+template <class T>
+T& actorOrFault(std::uintptr_t address, Call call, double number = 0.0) {
+    T* actor = objectAt<T>(address);
+    if (actor == nullptr) {
+        record(call, {"null"}, number);
+        nullFault(call, nullActorName(address));
+    }
+    return *actor;
+}
+
 }  // namespace sim::detail
