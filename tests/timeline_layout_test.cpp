@@ -107,6 +107,7 @@ bool closer(const Span& a, const Span& b, double gap) {
 TEST(SectionLayout, PlacedLabelsKeepClearOfOneAnotherAndOfTheLines) {
     std::mt19937 random(17);
     std::vector<Mark> marks;
+    marks.reserve(300);
     sim::Micros at = 0;
     for (int mark = 0; mark < 300; ++mark) {
         at += static_cast<sim::Micros>(random() % 400'000);
@@ -148,6 +149,7 @@ TEST(SectionLayout, PlacedLabelsKeepClearOfOneAnotherAndOfTheLines) {
 // lists its first forty.
 TEST(SectionLayout, ACrowdIsCountedAndACommandAloneKeepsItsLabel) {
     std::vector<Mark> marks;
+    marks.reserve(61);
     for (int mark = 0; mark < 60; ++mark) {
         marks.push_back(
             {10'000'000 + mark * 1000, "set nimbrel_boost_range " + std::to_string(mark)});
