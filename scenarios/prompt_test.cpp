@@ -644,6 +644,7 @@ TEST_P(Typeahead, ActsAsIfTypedAtThePrompt) {
         session.type(keys);
         const auto held = session.holds(bytesHeldFor(keys));
         close(writer);
+        std::filesystem::remove(module);
         ASSERT_TRUE(held);
         status = 2;
     }
