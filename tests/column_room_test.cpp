@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "column_room.h"
+#include "timeline/column_room.h"
 
 namespace {
 

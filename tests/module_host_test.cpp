@@ -10,7 +10,7 @@
 #include <string>
 
 #include "bakkesmod/plugin/plugindescriptor.h"
-#include "host/module_host.h"
+#include "module_host/module_host.h"
 #include "module_loader/module_library.h"
 #include "plugin.h"
 #include "sim/world.h"
@@ -19,15 +19,15 @@
 
 using BakkesMod::Plugin::CreatePluginFn;
 using BakkesMod::Plugin::ReleasePluginFn;
-using moduleloader::asFunction;
-using moduleloader::ModuleLibrary;
+using module_loader::asFunction;
+using module_loader::ModuleLibrary;
 
 namespace {
 
 // A module that writes down every call the host makes into it
 // (scenarios/modules/call_order_module.cpp).
 const std::filesystem::path recordingModulePath =
-    moduleloader::programDirectory() / NIMBREL_CALL_ORDER_MODULE_FILE_NAME;
+    module_loader::programDirectory() / NIMBREL_CALL_ORDER_MODULE_FILE_NAME;
 
 // The recording module's calls since this was made. The test holds the file
 // open itself, so that what the module wrote down outlives the host's unload.
@@ -54,7 +54,7 @@ TEST(HostOrder, FillsTheHandlesBeforeOnLoadAndCallsOnUnloadBeforeDeleteMe) {
     const RecordedCalls recorded;
     sim::World world;
     {
-        simhost::ModuleHost host(world);
+        module_host::ModuleHost host(world);
         host.open(recordingModulePath);
         host.load();
         EXPECT_EQ(recorded(), "getPlugin constructed onLoad");
@@ -92,8 +92,8 @@ TEST_P(TwoModulesAtOnce, EachDescriptorStaysBoundToItsOwnModulesEntryPoints) {
     const RecordedCalls recorded;
     sim::World world;
     {
-        simhost::ModuleHost nimbrel(world);
-        simhost::ModuleHost recording(world);
+        module_host::ModuleHost nimbrel(world);
+        module_host::ModuleHost recording(world);
         if (GetParam()) {
             nimbrel.open(builtModulePath());
             recording.open(recordingModulePath);

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "line_source.h"
 #include "module_loader/module_library.h"
-#include "script_errors.h"
-#include "script_runner.h"
+#include "script/errors.h"
+#include "script/line_source.h"
+#include "script/runner.h"
 
 using namespace nimbrel_sim;
 
@@ -44,7 +44,7 @@ TEST(PromptSession, EndsAtAHostFaultThatTheModuleSwallowed) {
     // catches the fault (scenarios/modules/null_car_module.cpp).
     TypedLines lines({"match offline", "cars 2", "car 1 null", "load", "run 5", "show", "load"});
     RunSettings settings;
-    settings.module = moduleloader::programDirectory() / NIMBREL_SWALLOWING_MODULE_FILE_NAME;
+    settings.module = module_loader::programDirectory() / NIMBREL_SWALLOWING_MODULE_FILE_NAME;
     std::ostringstream out;
     std::ostringstream err;
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "script_errors.h"
-#include "script_syntax.h"
+#include "script/errors.h"
+#include "script/syntax.h"
 
 using nimbrel_sim::parseSeconds;
 using nimbrel_sim::ScriptError;
