@@ -217,8 +217,13 @@ void expect(const Arguments& args) {
             const std::string expected = "expected " + displayName(args[1]) + " " + quote(text);
             if (cvar == nullptr)
                 throw ExpectationFailure(expected + ", got no such variable");
-            if (cvar->value != text)
-                throw ExpectationFailure(expected + ", got " + quote(cvar->value));
+            // A text the script set before any module registered the variable
+            // proves nothing of the module's.
+            if (cvar->value != text || !cvar->registered) {
+                throw ExpectationFailure(
+                    expected + ", got " + quote(cvar->value) +
+                    (cvar->registered ? "" : " in a variable that no module registered"));
+            }
             return;
         }
     }
@@ -281,7 +286,8 @@ constexpr Command commands[] = {
     {"expect", "expect hidden I ..., expect shown I ..., expect timers N, or expect cvar NAME TEXT",
      "check the cars, the timers or a variable",
      "hidden and shown: both flags of each listed car are 1, or 0; timers: N timers\n"
-     "are pending; cvar: the variable exists and its text is TEXT, as in set.",
+     "are pending; cvar: a module registered the variable and its text is TEXT, as\n"
+     "in set.",
      "expect hidden 0 2", expect},
     {"show", "show", "print the whole session",
      "The clock, the game, the plug-in's state and range, the pending timers, the\n"

@@ -37,11 +37,6 @@ std::optional<std::string> nextLine(const ScriptInput& input, std::size_t lineNu
     return std::nullopt;
 }
 
-bool isComment(std::string_view line) {
-    const std::size_t first = line.find_first_not_of(" \t");
-    return first != std::string_view::npos && line[first] == '#';
-}
-
 // A comment line as a caption line: without its '#' and the space after it,
 // and made safe to print.
 std::string commentText(std::string_view line) {
