@@ -37,12 +37,12 @@ std::optional<std::string> closestName(std::string_view name,
         // The lengths' difference alone takes that many edits: a name far
         // longer than any known one is no slip, and is never compared.
         const std::size_t shorter = std::min(name.size(), candidate.size());
-        if ((longer - shorter) * 3 > longer)
+        if ((longer - shorter) * 4 > longer)
             continue;
         const std::size_t distance = editDistance(name, candidate);
         if (distance == 0)
             return std::nullopt;
-        if (distance * 3 > longer)
+        if (distance * 4 > longer)
             continue;
         if (!best || distance < bestDistance) {
             best = candidate;

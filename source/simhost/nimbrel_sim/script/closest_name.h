@@ -9,9 +9,11 @@ namespace nimbrel_sim {
 
 // The name among `known` that `name` most likely misspells: the one fewest
 // edits away (a byte added, dropped, changed, or two neighbours swapped),
-// when those edits are at most a third of the longer name's length; the
+// when those edits are at most a quarter of the longer name's length; the
 // first of equals. Nothing when no name is that close, or `name` is one of
-// them.
+// them: a wrong guess misleads more than none. Names of one prefix, such as
+// nimbrel_, share much; a looser bound takes "nimbrel_range" for
+// "nimbrel_enabled".
 std::optional<std::string> closestName(std::string_view name,
                                        const std::vector<std::string>& known);
 
