@@ -38,8 +38,7 @@ TEST(Percent, ShortestDigitsWithThePointMoved) {
         // The range's largest end, 2147483647 / 100 in single precision.
         {2147483647.0f / 100.0f, "2147483600"},
         {1e-7f, "0.00001"},
-        {std::numeric_limits<float>::denorm_min(),
-         "0.0000000000000000000000000000000000000000001"},
+        {std::numeric_limits<float>::denorm_min(), "0.0000000000000000000000000000000000000000001"},
         {std::numeric_limits<float>::max(), "34028234663852885981170418348451692544000"},
         {nan, "NaN"},
         {inf, "inf"},

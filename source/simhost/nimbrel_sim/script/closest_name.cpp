@@ -15,8 +15,8 @@ std::size_t editDistance(std::string_view from, std::string_view to) {
         current[0] = row;
         for (std::size_t column = 1; column <= to.size(); ++column) {
             const std::size_t change = from[row - 1] == to[column - 1] ? 0 : 1;
-            current[column] = std::min({previous[column] + 1, current[column - 1] + 1,
-                                        previous[column - 1] + change});
+            current[column] = std::min(
+                {previous[column] + 1, current[column - 1] + 1, previous[column - 1] + change});
             if (row > 1 && column > 1 && from[row - 1] == to[column - 2] &&
                 from[row - 2] == to[column - 1]) {
                 current[column] = std::min(current[column], twoBack[column - 2] + 1);

@@ -127,8 +127,9 @@ Options parseCommandLine(const std::vector<std::string>& arguments) {
     // The picture is an SVG whatever the name says; a name that promises
     // another kind would mislead whoever opens it.
     if (options.timeline && !endsInSvg(options.timeline->string())) {
-        throw OptionValueError("the timeline is an SVG picture: its file name must end in .svg, not " +
-                               quote(options.timeline->string(), 80));
+        throw OptionValueError(
+            "the timeline is an SVG picture: its file name must end in .svg, not " +
+            quote(options.timeline->string(), 80));
     }
     return options;
 }
