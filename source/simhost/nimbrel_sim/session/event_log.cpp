@@ -30,9 +30,9 @@ EventLog::EventLog(Session& session, std::ostream& out)
 }
 
 void EventLog::callObserved(const sim::CallRecord& record) {
-    if (record.target.kind != "car")
-        return;
     if (record.call != sim::Call::SetHidden2 && record.call != sim::Call::SetbHiddenSelf)
+        return;
+    if (record.target.kind != "car")
         return;
     // A pass sets both flags of one car in a row: one note of it is enough.
     if (touched_.empty() || touched_.back() != record.target.index)
