@@ -14,6 +14,7 @@
 #   -DABSENT=...     texts that must appear in neither, a list
 #   -DWRITTEN=...    a file the program must write ...
 #   -DWRITTEN_TEXT=...  ... holding all of these texts, a list
+#   -DNOT_WRITTEN=...   a file the program must not make
 
 if(DEFINED SCRIPT)
     file(READ "${SCRIPT}" head LIMIT 4096)
@@ -32,9 +33,11 @@ if(DEFINED SCRIPT)
     endif()
 endif()
 
-if(DEFINED WRITTEN)
-    file(REMOVE "${WRITTEN}")
-endif()
+foreach(file IN ITEMS WRITTEN NOT_WRITTEN)
+    if(DEFINED ${file})
+        file(REMOVE "${${file}}")
+    endif()
+endforeach()
 if(NOT DEFINED INPUT)
     set(INPUT /dev/null)
     if(CMAKE_HOST_WIN32)
@@ -83,6 +86,9 @@ foreach(text IN LISTS ABSENT)
         message(FATAL_ERROR "the output holds\n  ${text}${report}")
     endif()
 endforeach()
+if(DEFINED NOT_WRITTEN AND EXISTS "${NOT_WRITTEN}")
+    message(FATAL_ERROR "${NOT_WRITTEN} was written${report}")
+endif()
 if(DEFINED WRITTEN)
     if(NOT EXISTS "${WRITTEN}")
         message(FATAL_ERROR "${WRITTEN} was not written${report}")
