@@ -9,11 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <random>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -26,6 +28,7 @@
 #include "script/stream_lines.h"
 #include "script/syntax.h"
 #include "session/session.h"
+#include "session/wording.h"
 #include "support/recorded_lanes.h"
 #include "support/svg_picture.h"
 #include "timeline/recorder.h"
@@ -70,12 +73,14 @@ private:
                           {world.gameKind(),
                            world.eventPresent(),
                            session.libraryOpen() ? PluginPhase::Released : PluginPhase::NotLoaded,
-                           {0, 0}},
+                           {0, 0},
+                           {}},
                           {}};
         if (const std::optional<PluginView> plugin = session.pluginView()) {
             snapshot.context.phase =
                 plugin->runState == LoopState::Idle ? PluginPhase::Off : PluginPhase::On;
             snapshot.context.range = plugin->boostRange;
+            snapshot.context.rangeSource = rangeVariableText(world);
         }
         for (int index = 0; index < world.carCount(); ++index) {
             const sim::Car& car = world.car(index);
@@ -246,9 +251,9 @@ TEST(TimelinePicture, BusyScriptHasNoLabelOverAnotherOrOverALine) {
                              [&](const Box& label) { return label.what == text; });
     };
     EXPECT_EQ(count("car 15"), 1);
-    EXPECT_EQ(count("100%"), 16);
+    EXPECT_EQ(count("100 %"), 16);
     EXPECT_GE(count("hidden"), 4);
-    EXPECT_EQ(count("fill NaN") + count("NaN"), 1);
+    EXPECT_EQ(count("fill NaN, off the scale") + count("NaN"), 1);
 }
 
 TEST(TimelinePicture, StripShowsEveryContextInItsLegendColour) {
@@ -285,17 +290,187 @@ TEST(TimelinePicture, StripShowsEveryContextInItsLegendColour) {
               picture.fillsByTitle.end());
 }
 
-// Commands too close together for their labels are not lost: each one's
-// label is drawn, or is the tooltip of its marker or of its crowd.
-TEST(TimelinePicture, BusyScriptNamesEveryCommand) {
-    const std::string svg = busyPicture();
-    for (const char* range : {"(10,30)", "(20,40)", "(30,50)", "(40,60)", "(50,70)", "(60,80)",
-                              "(70,90)", "(80,100)", "(0,100)", "50", "(45,55)"}) {
-        EXPECT_NE(svg.find("nimbrel_boost_range &quot;" + std::string(range) + "&quot;"),
-                  std::string::npos)
-            << range;
+// The drawn texts of a one-section picture that are numbers: the key's,
+// under the axis's caption, and the tags' above the strip, "7" or "7-12".
+struct Numbers {
+    std::map<int, std::string> key;  // each number's text
+    std::set<int> tagged;
+};
+
+Numbers numbersOf(const Picture& picture) {
+    double captionBottom = 0;
+    double stripTop = 0;  // the strip's heading, under the legend's
+    for (const Box& label : picture.labels) {
+        if (label.what == "time (seconds of the match clock)")
+            captionBottom = std::max(captionBottom, label.bottom);
+        if (label.what == "game")
+            stripTop = std::max(stripTop, label.top);
     }
-    EXPECT_NE(svg.find(">match online<"), std::string::npos);
+    const std::regex number("[0-9]+");
+    const std::regex tag("([0-9]+)(-([0-9]+))?");
+    Numbers numbers;
+    for (const Box& label : picture.labels) {
+        std::smatch parts;
+        if (label.top > captionBottom && std::regex_match(label.what, number)) {
+            // Its text starts on its line, to its right.
+            const Box* text = nullptr;
+            for (const Box& other : picture.labels) {
+                if (other.top == label.top && other.left > label.right &&
+                    (text == nullptr || other.left < text->left))
+                    text = &other;
+            }
+            EXPECT_NE(text, nullptr) << "key number " << label.what << " has no text";
+            numbers.key[std::stoi(label.what)] = text != nullptr ? text->what : "";
+        } else if (label.bottom < stripTop && std::regex_match(label.what, parts, tag)) {
+            const int from = std::stoi(parts[1]);
+            const int to = parts[3].matched ? std::stoi(parts[3]) : from;
+            EXPECT_LE(from, to) << label.what;
+            for (int at = from; at <= to; ++at)
+                EXPECT_TRUE(numbers.tagged.insert(at).second) << at << " tagged twice";
+        }
+    }
+    return numbers;
+}
+
+// Every command shows its text where a PNG of the picture keeps it: in the
+// label at its mark, or in the key, whose every number stands at a mark.
+void expectEveryCommandShown(const Picture& picture, const std::vector<std::string>& commands) {
+    const Numbers numbers = numbersOf(picture);
+    std::set<int> keyed;
+    for (const auto& [number, text] : numbers.key) {
+        keyed.insert(number);
+        EXPECT_NE(text.find(" at "), std::string::npos) << number << ": " << text;
+    }
+    EXPECT_EQ(keyed, numbers.tagged);
+    if (!keyed.empty()) {
+        EXPECT_EQ(*keyed.begin(), 1);
+        EXPECT_EQ(*keyed.rbegin(), static_cast<int>(keyed.size()));
+    }
+    for (const std::string& command : commands) {
+        const bool shown = std::any_of(
+            picture.labels.begin(), picture.labels.end(),
+            [&](const Box& label) { return label.what.find(command) != std::string::npos; });
+        EXPECT_TRUE(shown) << command << " is in no text of the picture";
+    }
+}
+
+// Commands too close together for their labels are not lost: each one's
+// label is drawn, or its number is and the key gives its text.
+TEST(TimelinePicture, BusyScriptShowsEveryCommand) {
+    const Picture picture(busyPicture());
+    std::vector<std::string> commands = {
+        "cars 16",    "match freeplay", "load",    "match online", "match training",
+        "event none", "event present",  "release", "unload",       "match none"};
+    for (const char* range : {"(10,30)", "(20,40)", "(30,50)", "(40,60)", "(50,70)", "(60,80)",
+                              "(70,90)", "(80,100)", "(0,100)", "50", "(45,55)", "(40,100)"})
+        commands.push_back("nimbrel_boost_range \"" + std::string(range) + "\"");
+    expectEveryCommandShown(picture, commands);
+    EXPECT_FALSE(numbersOf(picture).key.empty()) << "the crowd of settings got no numbers";
+}
+
+// A match of 200 cars, four times the cars of a lane group twenty times
+// over, with a crowd of settings, fills off the scale and a change of game.
+struct TallMatch {
+    std::vector<std::string> lines;
+    std::vector<std::string> commands;  // the texts the picture must show
+};
+
+TallMatch tallMatch() {
+    TallMatch match;
+    match.lines = {"match offline", "cars 200", "load"};
+    match.commands = {"match offline", "cars 200", "load"};
+    for (int round = 0; round < 8; ++round) {
+        for (int car = 0; car < 200; ++car) {
+            char line[40];
+            std::snprintf(line, sizeof line, "boost %d %.2f", car,
+                          ((car * 7 + round * 13) % 100) / 100.0);
+            match.lines.push_back(line);
+        }
+        if (round == 2) {
+            match.lines.insert(match.lines.end(), {"boost 5 1.5", "boost 6 -0.25", "boost 7 nan"});
+        }
+        if (round == 3) {
+            // More than the label rows can hold.
+            for (const char* range :
+                 {"(10,30)", "(15,35)", "(20,40)", "(25,45)", "(30,50)", "(35,55)", "(40,60)",
+                  "(45,65)", "(50,70)", "(55,75)", "(60,80)", "(65,85)", "(70,90)", "(75,100)"}) {
+                match.lines.push_back("set nimbrel_boost_range " + std::string(range));
+                match.lines.push_back("run 0.01");
+                match.commands.push_back("nimbrel_boost_range \"" + std::string(range) + "\"");
+            }
+        }
+        if (round == 5) {
+            match.lines.push_back("match online");
+            match.commands.push_back("match online");
+        }
+        if (round == 6) {
+            match.lines.push_back("match offline");
+        }
+        match.lines.push_back("run 1");
+    }
+    return match;
+}
+
+std::string tallPicture(const TallMatch& match) {
+    std::string text;
+    for (const std::string& line : match.lines)
+        text += line + "\n";
+    std::istringstream script(text);
+    std::ostringstream out;
+    std::ostringstream err;
+    StreamLines source(script);
+    ScriptOutcome outcome = runScript(
+        {"tall.nsim", source}, {module_loader::defaultModulePath(), false, true, {}}, out, err);
+    EXPECT_EQ(outcome.status, 0) << err.str();
+    return renderTimelineSvg({std::move(*outcome.timeline)});
+}
+
+TEST(TimelinePicture, TallMatchHasAnAxisEveryTenLanesAndShowsEveryCommand) {
+    const TallMatch match = tallMatch();
+    const Picture picture(tallPicture(match));
+    svg_picture::expectReadable(picture);
+    expectEveryCommandShown(picture, match.commands);
+    EXPECT_FALSE(numbersOf(picture).key.empty()) << "the crowd of settings got no numbers";
+
+    // The rows of tick labels, from the top, and the lanes' names.
+    const std::regex tick("[0-9]+(\\.[0-9]+)? s");
+    const std::regex laneName("car [0-9]+");
+    std::map<double, std::vector<std::string>> axes;
+    std::vector<double> lanes;
+    for (const Box& label : picture.labels) {
+        if (std::regex_match(label.what, tick))
+            axes[label.top].push_back(label.what);
+        if (std::regex_match(label.what, laneName))
+            lanes.push_back(label.top);
+    }
+    ASSERT_EQ(lanes.size(), 200u);
+    ASSERT_FALSE(axes.empty());
+    const std::vector<std::string> allTicks = axes.rbegin()->second;
+    EXPECT_EQ(allTicks.front(), "0 s");
+    EXPECT_EQ(allTicks.back(), "8 s");
+    for (const auto& [top, labels] : axes)
+        EXPECT_EQ(labels, allTicks) << "the axis at " << top;
+    // At most ten lanes above each axis up to the one before, none under the last.
+    std::sort(lanes.begin(), lanes.end());
+    double previous = 0;
+    for (const auto& [top, labels] : axes) {
+        const auto above = std::count_if(
+            lanes.begin(), lanes.end(), [&](double lane) { return lane > previous && lane < top; });
+        EXPECT_GE(above, 1) << "the axis at " << top;
+        EXPECT_LE(above, 10) << "the axis at " << top;
+        previous = top;
+    }
+    EXPECT_LT(lanes.back(), axes.rbegin()->first);
+
+    // Each fill off the scale is marked and labelled at its lane's edge.
+    for (const char* fill : {"150 %", "-25 %", "NaN"}) {
+        const bool labelled =
+            std::any_of(picture.labels.begin(), picture.labels.end(), [&](const Box& label) {
+                return label.what == fill ||
+                       label.what == "fill " + std::string(fill) + ", off the scale";
+            });
+        EXPECT_TRUE(labelled) << fill;
+    }
 }
 
 }  // namespace

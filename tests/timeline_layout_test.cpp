@@ -1,16 +1,19 @@
 // Where a section of the timeline picture puts things, without drawing it:
-// the ticks of the time axis, the rows of the commands' labels, the crowds of
-// markers for the commands that found no room, and the lanes.
+// the ticks of the time axis and the axes between lanes, the rows of the
+// commands' labels, the numbers of the commands that found no room and their
+// key, the lanes and the fill's scale inside them.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "timeline/command_key.h"
 #include "timeline/recorder.h"
 #include "timeline/section_layout.h"
 #include "timeline/style.h"
@@ -21,7 +24,6 @@ using namespace nimbrel_sim;
 namespace {
 
 constexpr double plotLeft = 80;
-constexpr double legendHeight = 40;
 
 RecordedRun runOf(sim::Micros end, std::vector<Mark> marks = {}, std::size_t cars = 0) {
     RecordedRun run;
@@ -44,9 +46,9 @@ void PrintTo(const TickCase& tickCase, std::ostream* out) {
 class Ticks : public ::testing::TestWithParam<TickCase> {};
 
 // A 1-2-5 step gives at most about a dozen ticks, from 0 to the run's end, and
-// a run shorter than a second spans a second.
+// a run shorter than a second, a microsecond even, spans a second.
 TEST_P(Ticks, StepOneTwoFiveFromTheStartToTheEnd) {
-    const SectionLayout layout(runOf(GetParam().end), legendHeight, 0, plotLeft);
+    const SectionLayout layout(runOf(GetParam().end), 0, plotLeft, false);
     std::vector<std::string> labels;
     for (const SectionLayout::Tick& tick : layout.ticks())
         labels.push_back(tick.label);
@@ -62,7 +64,7 @@ TEST_P(Ticks, StepOneTwoFiveFromTheStartToTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     RunLengths, Ticks,
-    ::testing::Values(TickCase{0,
+    ::testing::Values(TickCase{1,
                                {"0.0 s", "0.1 s", "0.2 s", "0.3 s", "0.4 s", "0.5 s", "0.6 s",
                                 "0.7 s", "0.8 s", "0.9 s", "1.0 s"}},
                       TickCase{2'500'000, {"0.0 s", "0.5 s", "1.0 s", "1.5 s", "2.0 s", "2.5 s"}},
@@ -77,8 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SectionLayout, CommandsOfOneInstantShareALabel) {
     const SectionLayout layout(
-        runOf(10'000'000, {{2'000'000, "match offline"}, {2'000'000, "load"}, {5'000'000, "x"}}),
-        legendHeight, 0, plotLeft);
+        runOf(10'000'000, {{2'000'000, "match offline"}, {2'000'000, "load"}, {5'000'000, "x"}}), 0,
+        plotLeft, false);
     ASSERT_EQ(layout.marks().size(), 2u);
     EXPECT_EQ(layout.marks()[0].label, "match offline, load");
     EXPECT_EQ(layout.marks()[0].row, 0);
@@ -101,6 +103,53 @@ bool closer(const Span& a, const Span& b, double gap) {
     return a.left < b.right + gap && b.left < a.right + gap;
 }
 
+// The commands without a label are numbered 1, 2, ... in the order of time,
+// and each number stands in exactly one tag, whose text names its first and
+// last number. A tag lies near its markers, keeps clear of the other tags,
+// breaks every command's line that would touch it, and stays in the picture.
+void expectEveryNumberTaggedNearItsMarks(const SectionLayout& layout) {
+    const std::vector<SectionLayout::PlacedMark>& marks = layout.marks();
+    int expected = 0;
+    for (const SectionLayout::PlacedMark& mark : marks)
+        EXPECT_EQ(mark.number, mark.row < 0 ? ++expected : 0) << "the command at " << mark.at;
+
+    std::vector<int> tagsOfNumber(static_cast<std::size_t>(expected) + 1, 0);
+    std::vector<Span> tagSpans;
+    for (const SectionLayout::NumberTag& tag : layout.numberTags()) {
+        ASSERT_LE(tag.first, tag.last);
+        ASSERT_LT(tag.last, marks.size());
+        const int from = marks[tag.first].number;
+        const int to = marks[tag.last].number;
+        ASSERT_GT(from, 0) << tag.text;
+        ASSERT_GT(to, 0) << tag.text;
+        EXPECT_EQ(tag.text, from == to ? std::to_string(from)
+                                       : std::to_string(from) + "-" + std::to_string(to));
+        for (std::size_t index = tag.first; index <= tag.last; ++index) {
+            if (marks[index].number > 0)
+                ++tagsOfNumber[static_cast<std::size_t>(marks[index].number)];
+        }
+        const Span box{tag.left, tag.left + textWidth(tag.text, noteSize, true)};
+        EXPECT_GE(box.left, plotLeft) << tag.text;
+        EXPECT_LE(box.right, pictureWidth - 6) << tag.text;
+        // Near: within a short reach of the span of its markers.
+        const double firstX = layout.x(marks[tag.first].at);
+        const double lastX = layout.x(marks[tag.last].at);
+        EXPECT_TRUE(closer(box, {firstX - 3.5, lastX + 3.5}, 45))
+            << tag.text << " at " << box.left << " for markers from " << firstX << " to " << lastX;
+        for (const SectionLayout::PlacedMark& mark : marks) {
+            const double x = layout.x(mark.at);
+            if (closer(box, {x - 0.5, x + 0.5}, clearance)) {
+                EXPECT_TRUE(mark.underTag) << tag.text << " over the line at " << mark.at;
+            }
+        }
+        for (const Span& other : tagSpans)
+            EXPECT_FALSE(closer(box, other, clearance)) << tag.text << " over another tag";
+        tagSpans.push_back(box);
+    }
+    for (int number = 1; number <= expected; ++number)
+        EXPECT_EQ(tagsOfNumber[static_cast<std::size_t>(number)], 1) << "number " << number;
+}
+
 // Many commands at random times, some close together: two labels of a row
 // keep their clearance, no command's line runs through a label in a row
 // below its own, and every label stays inside the picture.
@@ -113,7 +162,8 @@ TEST(SectionLayout, PlacedLabelsKeepClearOfOneAnotherAndOfTheLines) {
         at += static_cast<sim::Micros>(random() % 400'000);
         marks.push_back({at, std::string(1 + random() % 30, 'w')});
     }
-    const SectionLayout layout(runOf(at, marks), legendHeight, 0, plotLeft);
+    const SectionLayout layout(runOf(at, marks), 0, plotLeft, false);
+    expectEveryNumberTaggedNearItsMarks(layout);
 
     int placed = 0;
     for (const SectionLayout::PlacedMark& mark : layout.marks()) {
@@ -144,10 +194,11 @@ TEST(SectionLayout, PlacedLabelsKeepClearOfOneAnotherAndOfTheLines) {
 }
 
 // A crowd of commands in one moment cannot take the room of a command that
-// stands alone. Those that find no row are counted, each once, in notes
-// beside their markers, never over a marker or a line, and a crowd's tooltip
-// lists its first forty.
-TEST(SectionLayout, ACrowdIsCountedAndACommandAloneKeepsItsLabel) {
+// stands alone. Those that find no row get numbers beside their markers,
+// one tag for a crowd of markers, and the key under the section gives each
+// number its command and time, in the order of the numbers; a tag's tooltip
+// lists its first forty commands.
+TEST(SectionLayout, CommandsWithoutRoomAreNumberedAtTheirMarksAndInTheKey) {
     std::vector<Mark> marks;
     marks.reserve(61);
     for (int mark = 0; mark < 60; ++mark) {
@@ -155,66 +206,247 @@ TEST(SectionLayout, ACrowdIsCountedAndACommandAloneKeepsItsLabel) {
             {10'000'000 + mark * 1000, "set nimbrel_boost_range " + std::to_string(mark)});
     }
     marks.push_back({60'000'000, "match online"});
-    const SectionLayout layout(runOf(100'000'000, marks), legendHeight, 0, plotLeft);
+    const SectionLayout layout(runOf(100'000'000, marks, 2), 0, plotLeft, false);
 
     ASSERT_EQ(layout.marks().size(), 61u);
     EXPECT_EQ(layout.marks().back().row, 0);
-    std::size_t unplaced = 0;
-    for (const SectionLayout::PlacedMark& mark : layout.marks())
-        unplaced += mark.row < 0 ? 1 : 0;
-    ASSERT_GT(unplaced, 40u);
+    std::vector<const SectionLayout::PlacedMark*> numbered;
+    for (const SectionLayout::PlacedMark& mark : layout.marks()) {
+        if (mark.number > 0)
+            numbered.push_back(&mark);
+    }
+    ASSERT_GT(numbered.size(), 40u);
+    expectEveryNumberTaggedNearItsMarks(layout);
 
-    std::size_t counted = 0;
-    bool longCrowd = false;
-    for (const SectionLayout::Crowd& crowd : layout.crowds()) {
-        const std::size_t count = std::stoul(crowd.text);
-        EXPECT_EQ(crowd.text, std::to_string(count) + " commands");
-        counted += count;
+    bool longTag = false;
+    for (const SectionLayout::NumberTag& tag : layout.numberTags()) {
+        const int count = layout.marks()[tag.last].number - layout.marks()[tag.first].number + 1;
         std::size_t listed = 0;
-        for (std::size_t at = crowd.tooltip.find(" at "); at != std::string::npos;
-             at = crowd.tooltip.find(" at ", at + 1)) {
+        for (std::size_t at = tag.tooltip.find(" at "); at != std::string::npos;
+             at = tag.tooltip.find(" at ", at + 1)) {
             ++listed;
         }
-        EXPECT_EQ(listed, std::min<std::size_t>(count, 40)) << crowd.tooltip;
+        EXPECT_EQ(listed, static_cast<std::size_t>(std::min(count, 40))) << tag.tooltip;
         if (count > 40) {
-            longCrowd = true;
-            EXPECT_TRUE(crowd.tooltip.ends_with("; and " + std::to_string(count - 40) + " more"))
-                << crowd.tooltip;
-        }
-        const Span note{crowd.left, crowd.left + textWidth(crowd.text, noteSize)};
-        for (const SectionLayout::PlacedMark& mark : layout.marks()) {
-            const double x = layout.x(mark.at);
-            const double half = mark.row < 0 ? 3.5 : 0.5;
-            EXPECT_FALSE(closer(note, {x - half, x + half}, clearance))
-                << crowd.text << " over the command at " << mark.at;
+            longTag = true;
+            EXPECT_TRUE(tag.tooltip.ends_with("; and " + std::to_string(count - 40) + " more"))
+                << tag.tooltip;
         }
     }
-    EXPECT_EQ(counted, unplaced);
-    EXPECT_TRUE(longCrowd);
+    EXPECT_TRUE(longTag);
+
+    // The heading, then a number and its text for each numbered command.
+    const std::vector<CommandKey::Line>& lines = layout.key().lines();
+    ASSERT_EQ(lines.size(), 1 + 2 * numbered.size());
+    for (std::size_t entry = 0; entry < numbered.size(); ++entry) {
+        const CommandKey::Line& number = lines[1 + 2 * entry];
+        const CommandKey::Line& text = lines[2 + 2 * entry];
+        EXPECT_EQ(number.text, std::to_string(numbered[entry]->number));
+        EXPECT_TRUE(number.bold);
+        EXPECT_EQ(text.text, numbered[entry]->label + " at " + secondsText(numbered[entry]->at));
+        EXPECT_DOUBLE_EQ(text.baseline, number.baseline);
+    }
+    // Under the last axis and its caption, inside the section.
+    for (const CommandKey::Line& line : lines) {
+        EXPECT_GT(line.baseline - textAscent(line.size), layout.axisTops().back() + 34 + 4)
+            << line.text;
+        EXPECT_LT(line.baseline + textDescent(line.size), layout.top() + layout.height())
+            << line.text;
+    }
+}
+
+// A time axis stands under every tenth lane that other lanes follow, and
+// under the last; the commands' lines break over the gaps that hold one.
+struct AxisCase {
+    std::size_t lanes;
+    std::vector<std::size_t> axesUnder;  // the lanes an axis stands under
+};
+
+void PrintTo(const AxisCase& axisCase, std::ostream* out) {
+    *out << axisCase.lanes << " lanes";
+}
+
+class Axes : public ::testing::TestWithParam<AxisCase> {};
+
+TEST_P(Axes, StandUnderEveryTenthLaneAndTheLast) {
+    const SectionLayout layout(runOf(10'000'000, {}, GetParam().lanes), 0, plotLeft, false);
+    std::vector<double> expected;
+    for (const std::size_t lane : GetParam().axesUnder)
+        expected.push_back(layout.laneTop(lane) + laneHeight);
+    ASSERT_EQ(layout.axisTops(), expected);
+    ASSERT_EQ(layout.lineBreaks().size(), expected.size() - 1);
+    for (std::size_t axis = 0; axis + 1 < expected.size(); ++axis) {
+        const std::size_t lane = GetParam().axesUnder[axis];
+        EXPECT_DOUBLE_EQ(layout.lineBreaks()[axis].first, expected[axis]);
+        EXPECT_DOUBLE_EQ(layout.lineBreaks()[axis].second, layout.laneTop(lane + 1));
+    }
+    // The gap under a lane holds an axis or is the ordinary one.
+    for (std::size_t lane = 0; lane + 1 < GetParam().lanes; ++lane) {
+        const bool axis = std::find(GetParam().axesUnder.begin(), GetParam().axesUnder.end(),
+                                    lane) != GetParam().axesUnder.end();
+        EXPECT_DOUBLE_EQ(layout.laneTop(lane + 1) - layout.laneTop(lane) - laneHeight,
+                         axis ? innerAxisGap : laneGap)
+            << "under lane " << lane;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LaneCounts, Axes,
+    ::testing::Values(AxisCase{1, {0}}, AxisCase{9, {8}}, AxisCase{10, {9}}, AxisCase{11, {9, 10}},
+                      AxisCase{20, {9, 19}}, AxisCase{21, {9, 19, 20}},
+                      AxisCase{200, {9,   19,  29,  39,  49,  59,  69,  79,  89,  99,
+                                     109, 119, 129, 139, 149, 159, 169, 179, 189, 199}}),
+    [](const ::testing::TestParamInfo<AxisCase>& info) {
+        return "Lanes" + std::to_string(info.param.lanes);
+    });
+
+TEST(SectionLayout, WithoutLanesTheAxisStandsUnderTheStrip) {
+    const SectionLayout layout(runOf(10'000'000), 0, plotLeft, false);
+    EXPECT_EQ(layout.axisTops(), std::vector<double>{layout.lanesBottom()});
+    EXPECT_GT(layout.lanesBottom(), layout.stripTop());
+    EXPECT_TRUE(layout.lineBreaks().empty());
 }
 
 TEST(SectionLayout, LanesFollowOneAnotherBelowTheRowsOfLabels) {
-    const SectionLayout bare(runOf(10'000'000, {}, 3), legendHeight, 100, plotLeft);
-    const SectionLayout labelled(runOf(10'000'000, {{1'000'000, "load"}}, 3), legendHeight, 100,
-                                 plotLeft);
-    // A row of labels pushes the lanes down by its height.
+    const SectionLayout bare(runOf(10'000'000, {}, 3), 100, plotLeft, false);
+    const SectionLayout labelled(runOf(10'000'000, {{1'000'000, "load"}}, 3), 100, plotLeft, false);
+    const SectionLayout titled(runOf(10'000'000, {}, 3), 100, plotLeft, true);
+    // A row of labels pushes the lanes down by its height, and so does a title.
     EXPECT_DOUBLE_EQ(labelled.laneTop(0) - bare.laneTop(0), markRowHeight);
-    for (const SectionLayout* layout : {&bare, &labelled}) {
+    EXPECT_DOUBLE_EQ(titled.laneTop(0) - bare.laneTop(0), titleHeight);
+    for (const SectionLayout* layout : {&bare, &labelled, &titled}) {
         EXPECT_DOUBLE_EQ(layout->laneTop(1) - layout->laneTop(0), laneHeight + laneGap);
         EXPECT_DOUBLE_EQ(layout->lanesBottom(), layout->laneTop(2) + laneHeight);
+        // No key: the section ends under its axis.
         EXPECT_DOUBLE_EQ(layout->height(), layout->lanesBottom() - 100 + axisHeight);
         EXPECT_GT(layout->laneTop(0), layout->stripTop());
     }
-    // A full tank at the lane's top, an empty one at its bottom, and fills
-    // beyond them on the edges.
-    const double top = bare.laneTop(1);
+}
+
+// A full tank's line lies inside the lane, clear of its top border, and an
+// empty tank's clear of the bar under a hidden span; fills beyond them lie on
+// the lane's edges, so that a line on an edge is a fill off the scale.
+TEST(SectionLayout, TheFillScaleLiesInsideTheLaneAndFillsOffItOnItsEdges) {
+    const SectionLayout layout(runOf(10'000'000, {}, 3), 0, plotLeft, false);
+    const double top = layout.laneTop(1);
     const double bottom = top + laneHeight;
-    EXPECT_DOUBLE_EQ(bare.fillY(1, 1.0f), top);
-    EXPECT_DOUBLE_EQ(bare.fillY(1, 0.0f), bottom);
-    EXPECT_DOUBLE_EQ(bare.fillY(1, 0.25f), bottom - laneHeight / 4);
-    EXPECT_DOUBLE_EQ(bare.fillY(1, 7.0f), top);
-    EXPECT_DOUBLE_EQ(bare.fillY(1, -7.0f), bottom);
-    EXPECT_DOUBLE_EQ(bare.fillY(1, INFINITY), top);
+    const double halfLine = 2.2 / 2;  // the fill line's stroke
+    const double full = layout.fillY(1, 1.0f);
+    const double empty = layout.fillY(1, 0.0f);
+    EXPECT_GT(full - halfLine, top + 2);
+    EXPECT_LT(empty + halfLine, bottom - 5 - 1);
+    EXPECT_DOUBLE_EQ(layout.fillY(1, 0.25f), empty + (full - empty) / 4);
+    EXPECT_DOUBLE_EQ(layout.fillY(1, 0.5f), (full + empty) / 2);
+    EXPECT_LT(layout.fillY(1, 0.999f), layout.fillY(1, 0.99f));
+    for (const float above : {1.0001f, 7.0f, INFINITY})
+        EXPECT_DOUBLE_EQ(layout.fillY(1, above), top) << above;
+    for (const float below : {-0.0001f, -7.0f, -INFINITY, NAN})
+        EXPECT_DOUBLE_EQ(layout.fillY(1, below), bottom) << below;
+}
+
+// A script that never moves the clock has no time to draw: its section has
+// no marks, ticks or lanes, and its key lists every command in order, one
+// entry each even where they share an instant.
+TEST(SectionLayout, AScriptThatNeverMovesTheClockListsItsCommands) {
+    const SectionLayout still(runOf(0, {{0, "match offline"}, {0, "cars 4"}, {0, "load"}}, 4), 0,
+                              plotLeft, false);
+    EXPECT_TRUE(still.clockStoodStill());
+    EXPECT_TRUE(still.marks().empty());
+    EXPECT_TRUE(still.ticks().empty());
+    const std::vector<CommandKey::Line>& lines = still.key().lines();
+    ASSERT_EQ(lines.size(), 7u);
+    const std::vector<std::string> commands = {"match offline", "cars 4", "load"};
+    for (std::size_t entry = 0; entry < commands.size(); ++entry) {
+        EXPECT_EQ(lines[1 + 2 * entry].text, std::to_string(entry + 1));
+        EXPECT_EQ(lines[2 + 2 * entry].text, commands[entry]);
+    }
+    EXPECT_GT(lines.front().baseline, still.stillNoteBaseline());
+    EXPECT_GT(still.top() + still.height(), lines.back().baseline);
+
+    // A microsecond of play is time to draw.
+    const SectionLayout moved(runOf(1, {{0, "load"}}, 4), 0, plotLeft, false);
+    EXPECT_FALSE(moved.clockStoodStill());
+    EXPECT_FALSE(moved.ticks().empty());
+    EXPECT_EQ(moved.marks().size(), 1u);
+}
+
+// What a key line covers.
+Span boxOf(const CommandKey::Line& line) {
+    return {line.x, line.x + textWidth(line.text, line.size, line.bold)};
+}
+
+// No two lines of a key overlap, and each stays inside the picture's margins.
+void expectKeyReadable(const CommandKey& key) {
+    const std::vector<CommandKey::Line>& lines = key.lines();
+    for (std::size_t first = 0; first < lines.size(); ++first) {
+        const Span box = boxOf(lines[first]);
+        EXPECT_GE(box.left, margin) << lines[first].text;
+        EXPECT_LE(box.right, pictureWidth - margin) << lines[first].text;
+        for (std::size_t second = first + 1; second < lines.size(); ++second) {
+            if (lines[second].baseline == lines[first].baseline) {
+                EXPECT_FALSE(closer(box, boxOf(lines[second]), 2))
+                    << lines[first].text << " and " << lines[second].text;
+            }
+        }
+        EXPECT_LT(lines[first].baseline, 100 + key.height());
+    }
+}
+
+// Short entries share the width in columns, read down each column in turn.
+TEST(CommandKey, ShortEntriesFillColumnsTopToBottom) {
+    std::vector<CommandKey::Entry> entries;
+    for (int number = 1; number <= 50; ++number)
+        entries.push_back({number, "load at " + secondsText(number * 1'000'000LL)});
+    const CommandKey key(entries, "key", 100);
+    expectKeyReadable(key);
+    ASSERT_EQ(key.lines().size(), 1 + 2 * entries.size());
+    int columns = 1;
+    for (std::size_t entry = 1; entry < entries.size(); ++entry) {
+        const CommandKey::Line& previous = key.lines()[2 * entry];
+        const CommandKey::Line& next = key.lines()[2 + 2 * entry];
+        if (next.x == previous.x) {
+            EXPECT_DOUBLE_EQ(next.baseline, previous.baseline + keyLineHeight);
+        } else {
+            EXPECT_GT(next.x, previous.x);
+            EXPECT_DOUBLE_EQ(next.baseline, key.lines()[2].baseline);
+            ++columns;
+        }
+    }
+    EXPECT_GE(columns, 3);
+    // As tall as its longest column, not as all its entries.
+    EXPECT_LT(key.height(), 25 * keyLineHeight);
+}
+
+// An entry wider than the picture wraps after its commas, and a word too
+// wide for any line is cut; neither loses its number or the lines around it.
+TEST(CommandKey, WideEntriesWrapAfterCommasAndAreCutOnlyWhereTheyMust) {
+    std::string joined;
+    for (int command = 0; command < 80; ++command)
+        joined += (command == 0 ? "" : ", ") + std::string("set nimbrel_enabled \"1\"");
+    joined += " at 1.000000 s";
+    const std::string word(5000, 'w');
+    const CommandKey key({{1, "load at 0.000000 s"}, {2, joined}, {3, word}, {4, "unload"}}, "key",
+                         100);
+    expectKeyReadable(key);
+
+    std::vector<std::string> numbers;
+    std::string second;
+    std::string third;
+    std::string* into = nullptr;
+    for (std::size_t line = 1; line < key.lines().size(); ++line) {
+        const CommandKey::Line& piece = key.lines()[line];
+        if (piece.bold) {
+            numbers.push_back(piece.text);
+            into = numbers.back() == "2" ? &second : numbers.back() == "3" ? &third : nullptr;
+        } else if (into != nullptr) {
+            *into += piece.text;
+        }
+    }
+    EXPECT_EQ(numbers, (std::vector<std::string>{"1", "2", "3", "4"}));
+    EXPECT_EQ(second, joined);
+    EXPECT_TRUE(third.ends_with("...")) << third.size();
+    EXPECT_TRUE(word.starts_with(third.substr(0, third.size() - 3)));
+    EXPECT_GT(third.size(), 100u);
 }
 
 }  // namespace

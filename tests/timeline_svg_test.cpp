@@ -34,7 +34,8 @@ RecordedRun largestRun() {
                                {kinds[change % 6],
                                 change % 7 != 3,
                                 phases[change % 5],
-                                {0.25f + 0.01f * static_cast<float>(change % 10), 0.75f}}});
+                                {0.25f + 0.01f * static_cast<float>(change % 10), 0.75f},
+                                "\"(" + std::to_string(25 + change % 10) + ",75)\""}});
     }
     for (int car = 0; car < 1000; ++car) {
         std::vector<CarSample> lane{{0, std::nullopt}};

@@ -70,17 +70,44 @@ inline std::string unescaped(std::string_view text) {
     return out;
 }
 
+// A rectangle as drawn, in drawing order: where it lies, its fill (a colour
+// or "url(#id)" of a pattern) and its tooltip.
+struct Rect {
+    double x;
+    double y;
+    double width;
+    double height;
+    std::string fill;
+    std::string title;
+
+    bool contains(double px, double py) const {
+        return px >= x && px <= x + width && py >= y && py <= y + height;
+    }
+};
+
+// A pattern's shapes, each with the share of the pattern's tile it covers:
+// a filled rectangle, or a line of its stroke's width across the tile.
+struct PatternShape {
+    std::string colour;
+    double opacity;
+    double coverage;
+};
+
 // What the picture draws, read back from its text: the boxes its labels
-// fill, and what a label must keep clear of.
+// fill, what a label must keep clear of, and its rectangles and patterns.
 struct Picture {
     double width = 0;
     double height = 0;
     std::vector<Box> labels;
     std::vector<Box> strokes;                              // lines, path segments and markers
     std::multimap<std::string, std::string> fillsByTitle;  // rectangles with a tooltip
+    std::vector<Rect> rects;                               // but the background's
+    std::map<std::string, std::vector<PatternShape>> patterns;
 
     explicit Picture(const std::string& svg) {
         const std::size_t defsEnd = svg.find("</defs>");
+        std::string pattern;
+        double tile = 0;
         for (std::size_t at = svg.find('<'); at != std::string::npos; at = svg.find('<', at + 1)) {
             const std::size_t tagEnd = svg.find('>', at);
             const std::string_view tag(svg.data() + at, tagEnd - at + 1);
@@ -88,8 +115,10 @@ struct Picture {
                 width = number(tag, "width");
                 height = number(tag, "height");
             }
-            if (at < defsEnd)
-                continue;  // the patterns' own shapes
+            if (at < defsEnd) {
+                readPatternShape(tag, pattern, tile);
+                continue;
+            }
             if (tag.starts_with("<text "))
                 readText(tag, svg, tagEnd);
             // Faint grid lines lie under everything.
@@ -101,12 +130,31 @@ struct Picture {
                 readPath(tag);
             else if (tag.starts_with("<polygon "))
                 readPolygon(tag);
-            else if (tag.starts_with("<rect ") && svg.compare(tagEnd + 1, 7, "<title>") == 0)
-                readTitledRect(tag, svg, tagEnd);
+            else if (tag.starts_with("<rect "))
+                readRect(tag, svg, tagEnd);
         }
     }
 
 private:
+    void readPatternShape(std::string_view tag, std::string& pattern, double& tile) {
+        if (tag.starts_with("<pattern ")) {
+            pattern = attribute(tag, "id").value();
+            tile = number(tag, "width");
+            patterns[pattern];
+        } else if (tag.starts_with("<rect ") && !pattern.empty()) {
+            patterns[pattern].push_back(
+                {attribute(tag, "fill").value(),
+                 std::stod(attribute(tag, "fill-opacity").value_or("1")),
+                 number(tag, "width") * number(tag, "height") / (tile * tile)});
+        } else if (tag.starts_with("<line ") && !pattern.empty()) {
+            const double length = std::abs(number(tag, "y2") - number(tag, "y1"));
+            patterns[pattern].push_back({attribute(tag, "stroke").value(),
+                                         std::stod(attribute(tag, "stroke-opacity").value_or("1")),
+                                         number(tag, "stroke-width") * length / (tile * tile)});
+        } else if (tag.starts_with("</pattern")) {
+            pattern.clear();
+        }
+    }
     void readText(std::string_view tag, const std::string& svg, std::size_t tagEnd) {
         const std::string content =
             unescaped(std::string_view(svg).substr(tagEnd + 1, svg.find('<', tagEnd) - tagEnd - 1));
@@ -132,6 +180,8 @@ private:
                   halfStroke(tag), "line");
     }
     void readPath(std::string_view tag) {
+        // Once: a path may be long, and its attributes follow its data.
+        const double half = halfStroke(tag);
         std::istringstream data(attribute(tag, "d").value());
         double x = 0;
         double y = 0;
@@ -143,10 +193,10 @@ private:
                 x = to;
                 data >> y;
             } else if (command == 'H') {
-                addStroke(x, y, to, y, halfStroke(tag), "path");
+                addStroke(x, y, to, y, half, "path");
                 x = to;
             } else if (command == 'V') {
-                addStroke(x, y, x, to, halfStroke(tag), "path");
+                addStroke(x, y, x, to, half, "path");
                 y = to;
             }
         }
@@ -163,11 +213,18 @@ private:
         }
         strokes.push_back(box);
     }
-    void readTitledRect(std::string_view tag, const std::string& svg, std::size_t tagEnd) {
-        const std::size_t from = tagEnd + 1 + 7;
-        fillsByTitle.emplace(
-            unescaped(std::string_view(svg).substr(from, svg.find("</title>", from) - from)),
-            attribute(tag, "fill").value_or(""));
+    void readRect(std::string_view tag, const std::string& svg, std::size_t tagEnd) {
+        std::string title;
+        if (svg.compare(tagEnd + 1, 7, "<title>") == 0) {
+            const std::size_t from = tagEnd + 1 + 7;
+            title =
+                unescaped(std::string_view(svg).substr(from, svg.find("</title>", from) - from));
+            fillsByTitle.emplace(title, attribute(tag, "fill").value_or(""));
+        }
+        if (!attribute(tag, "x"))
+            return;  // the background, which has no place
+        rects.push_back({number(tag, "x"), number(tag, "y"), number(tag, "width"),
+                         number(tag, "height"), attribute(tag, "fill").value_or(""), title});
     }
 };
 

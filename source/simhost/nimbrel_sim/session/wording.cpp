@@ -35,11 +35,20 @@ std::string loopStateText(LoopState state) {
     return "run state " + std::to_string(static_cast<int>(state));
 }
 
-std::string rangeText(sim::World& world, const RangeView& range) {
+std::string rangeVariableText(sim::World& world) {
+    const sim::CVar* variable = world.findCvar(rangeVariable);
+    return variable != nullptr ? quote(variable->value, 60) : std::string();
+}
+
+std::string rangeText(const RangeView& range, std::string_view variableText) {
     std::string text = "range " + percentRange(range.lower, range.upper);
-    if (const sim::CVar* variable = world.findCvar(rangeVariable))
-        text += " (" + std::string(rangeVariable) + " " + quote(variable->value, 60) + ")";
+    if (!variableText.empty())
+        text += " (" + std::string(rangeVariable) + " " + std::string(variableText) + ")";
     return text;
+}
+
+std::string rangeText(sim::World& world, const RangeView& range) {
+    return rangeText(range, rangeVariableText(world));
 }
 
 std::string clockText(sim::Micros at) {

@@ -19,6 +19,12 @@ std::string loopStateText(LoopState state);
 // The range the plug-in holds, in percent, beside the text of the variable it
 // was read from when there is one: range 75-100 % (nimbrel_boost_range "(75,100)").
 std::string rangeText(sim::World& world, const RangeView& range);
+// The same with the variable's text as rangeVariableText gave it, or none
+// when that is empty.
+std::string rangeText(const RangeView& range, std::string_view variableText);
+// The range variable's text, quoted and cut as rangeText shows it, or an
+// empty string while no such variable exists.
+std::string rangeVariableText(sim::World& world);
 
 // The clock in seconds to the microsecond, as the trace has it: "4.100000".
 std::string clockText(sim::Micros at);

@@ -7,10 +7,11 @@ namespace nimbrel_sim {
 
 LaneRooms::LaneRooms(double laneTop, double laneHeight, const ColumnRoom& commandLines)
     : rooms_{commandLines, commandLines, commandLines} {
-    bandTops_[Top] = laneTop + 3;
+    // Below a full tank's line, and above an empty tank's line and the bar
+    // that underlines a hidden span.
+    bandTops_[Top] = laneTop + 8;
     bandTops_[Middle] = laneTop + (laneHeight - bandHeight) / 2;
-    // Clear of the bar that underlines a hidden span.
-    bandTops_[Bottom] = laneTop + laneHeight - 8 - bandHeight;
+    bandTops_[Bottom] = laneTop + laneHeight - 11 - bandHeight;
 }
 
 void LaneRooms::takeLine(const Box& box) {

@@ -27,14 +27,15 @@ TimelineLegend::TimelineLegend() {
           {Swatch::NullLine, "null in the car list"},
           {Swatch::Band, "active range"},
           {Swatch::Hidden, "car hidden (both flags 1)"},
+          {Swatch::OffScale, "fill off the scale, beyond the lane's edge"},
           {Swatch::Command, "script command"},
-          {Swatch::Marker, "command, no room for its label"}}},
+          {Swatch::Marker, "command without room for its label: its number in the key below"}}},
         {"game", {}},
         {"plug-in", {}},
     };
     for (const ContextLook& look : gameLooks())
         rows_[1].items.push_back({Swatch::Colour, look.name, look.fill});
-    rows_[1].items.push_back({Swatch::NoEvent, "no event"});
+    rows_[1].items.push_back({Swatch::NoEvent, "no event", gameLooks().front().fill});
     for (const ContextLook& look : pluginLooks())
         rows_[2].items.push_back({Swatch::Colour, look.name, look.fill});
 
@@ -91,13 +92,19 @@ void TimelineLegend::drawSwatch(SvgDocument& svg, const Item& item, double top) 
         case Swatch::NullLine:
             svg.line(left, middle, left + swatchWidth, middle, nullLineStyle());
             break;
+        // Areas carry their names, so that a reader of the picture's text can
+        // match them.
         case Swatch::Band:
             svg.rect(left, top, swatchWidth, swatchHeight,
-                     fillStyle(bandColour) + " stroke=\"" + bandEdgeColour + "\"");
+                     fillStyle(bandColour) + " stroke=\"" + bandEdgeColour + "\"", item.text);
             break;
         case Swatch::Hidden:
             svg.rect(left, top, swatchWidth, swatchHeight,
-                     std::string("fill=\"url(#hidden)\" stroke=\"") + hiddenColour + "\"");
+                     hatchFill(hiddenHatch) + " stroke=\"" + hiddenColour + "\"", item.text);
+            break;
+        case Swatch::OffScale:
+            svg.line(left, top, left + swatchWidth, top, fillLineStyle());
+            drawOffScaleMark(svg, centre, top, true, {});
             break;
         case Swatch::Command:
             svg.line(centre, top - 1, centre, top + swatchHeight + 1, commandLineStyle());
@@ -107,13 +114,14 @@ void TimelineLegend::drawSwatch(SvgDocument& svg, const Item& item, double top) 
             svg.line(centre, top + 1 + commandMarkerHeight, centre, top + swatchHeight + 1,
                      commandLineStyle());
             break;
-        // The strip's colours carry their names, so that a reader of the
-        // picture's text can match them.
         case Swatch::Colour:
             svg.rect(left, top, swatchWidth, swatchHeight, fillStyle(item.fill) + edge, item.text);
             break;
+        // The hatch over the first game colour, as the strip draws it over
+        // each.
         case Swatch::NoEvent:
-            svg.rect(left, top, swatchWidth, swatchHeight, "fill=\"url(#noEvent)\"" + edge,
+            svg.rect(left, top, swatchWidth, swatchHeight, fillStyle(item.fill) + edge);
+            svg.rect(left, top, swatchWidth, swatchHeight, hatchFill(noEventHatch) + edge,
                      item.text);
             break;
     }

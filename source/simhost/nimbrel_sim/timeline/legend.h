@@ -7,9 +7,9 @@
 
 namespace nimbrel_sim {
 
-// The legend under each section's title: what every line, band, hatch and
-// colour of the lanes and the strip means, in rows that wrap at the
-// picture's edge.
+// The legend at the top of the picture, once for all its sections: what
+// every line, band, hatch, mark and colour of the lanes and the strip means,
+// in rows that wrap at the picture's edge.
 class TimelineLegend {
 public:
     TimelineLegend();
@@ -19,7 +19,17 @@ public:
 
 private:
     struct Item {
-        enum class Swatch { FillLine, NullLine, Band, Hidden, Command, Marker, Colour, NoEvent };
+        enum class Swatch {
+            FillLine,
+            NullLine,
+            Band,
+            Hidden,
+            OffScale,
+            Command,
+            Marker,
+            Colour,
+            NoEvent
+        };
         Swatch swatch;
         std::string text;
         const char* fill = nullptr;

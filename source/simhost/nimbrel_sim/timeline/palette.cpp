@@ -4,27 +4,31 @@ namespace nimbrel_sim {
 
 namespace {
 
+// The strip's colours, each plain and under the hatch of a game without its
+// event, lie at a colour difference (CIEDE2000) of at least 10 from one
+// another and from the band and the hidden hatch, so that no span reads as
+// another's legend entry.
 ContextLook kindLook(sim::GameKind kind) {
     switch (kind) {
         case sim::GameKind::None:
-            return {"no game", "none", "#f0f0f0", false};
+            return {"no game", "none", "#c9c9c9", false};
         case sim::GameKind::OfflineMatch:
-            return {"offline match", "offline", "#9ecae1", false};
+            return {"offline match", "offline", "#61bff0", false};
         case sim::GameKind::OnlineMatch:
-            return {"online match", "online", "#fc9272", false};
+            return {"online match", "online", "#fb9684", false};
         case sim::GameKind::Freeplay:
-            return {"freeplay", "freeplay", "#c2a5cf", false};
+            return {"freeplay", "freeplay", "#c8a5d6", false};
         case sim::GameKind::CustomTraining:
-            return {"custom training", "training", "#80cdc1", false};
+            return {"custom training", "training", "#94c1b9", false};
     }
     return {"?", "?", "#ffffff", false};
 }
 
 const ContextLook notLoaded{"module not loaded", "not loaded", "#ffffff", false};
-const ContextLook released{"plug-in released", "released", "#d9d9d9", false};
-const ContextLook off{"plug-in off", "off", "#b0b0b0", false};
-const ContextLook hiding{"on, hiding by range", "hiding", "#74c476", false};
-const ContextLook waiting{"on, waiting", "waiting", "#fdd56a", false};
+const ContextLook released{"plug-in released", "released", "#f1d7a6", false};
+const ContextLook off{"plug-in off", "off", "#989dc5", false};
+const ContextLook hiding{"on, hiding by range", "hiding", "#73b76e", false};
+const ContextLook waiting{"on, waiting", "waiting", "#ffcc2b", false};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "session/session.h"
+#include "session/wording.h"
 
 namespace nimbrel_sim {
 
@@ -34,10 +35,12 @@ ContextState contextOf(Session& session) {
     ContextState state{world.gameKind(),
                        world.eventPresent(),
                        session.libraryOpen() ? PluginPhase::Released : PluginPhase::NotLoaded,
-                       {0, 0}};
+                       {0, 0},
+                       {}};
     if (const std::optional<PluginView> plugin = session.pluginView()) {
         state.phase = plugin->runState == LoopState::Idle ? PluginPhase::Off : PluginPhase::On;
         state.range = plugin->boostRange;
+        state.rangeSource = rangeVariableText(session.world());
     }
     return state;
 }
@@ -57,7 +60,8 @@ bool ContextState::operator==(const ContextState& other) const {
     const bool rangeMatters = phase == PluginPhase::Off || phase == PluginPhase::On;
     return kind == other.kind && eventPresent == other.eventPresent && phase == other.phase &&
            (!rangeMatters ||
-            (sameBits(range.lower, other.range.lower) && sameBits(range.upper, other.range.upper)));
+            (sameBits(range.lower, other.range.lower) && sameBits(range.upper, other.range.upper) &&
+             rangeSource == other.rangeSource));
 }
 
 bool CarState::operator==(const CarState& other) const {

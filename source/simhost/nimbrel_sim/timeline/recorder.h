@@ -25,7 +25,11 @@ struct ContextState {
     sim::GameKind kind;
     bool eventPresent;
     PluginPhase phase;
-    RangeView range;  // meaningful while the phase is Off or On
+    // Both meaningful while the phase is Off or On: the range, and the text
+    // of the variable it was read from, quoted and cut as people read it
+    // (empty while the variable does not exist).
+    RangeView range;
+    std::string rangeSource;
 
     // The plug-in acts on the cars: it runs, in an offline match with an event.
     bool rangeActive() const;

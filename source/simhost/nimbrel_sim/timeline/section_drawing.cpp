@@ -1,11 +1,15 @@
 #include "timeline/section_drawing.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <utility>
 
+#include "session/percent.h"
+#include "session/wording.h"
 #include "timeline/column_room.h"
 #include "timeline/lane_rooms.h"
 #include "timeline/palette.h"
@@ -21,45 +25,43 @@ std::string during(sim::Micros from, sim::Micros to) {
     return "from " + secondsText(from) + " to " + secondsText(to);
 }
 
+constexpr const char* crowdStyle = "fill=\"#6b6b6b\" fill-opacity=\"0.22\"";
+
+// The range of one band span, and the text it was read from.
+struct BandKey {
+    float lower;
+    float upper;
+    std::string source;
+
+    bool operator==(const BandKey& other) const = default;
+};
+
 // Draws one run's section, each part where the layout puts it.
 class SectionDrawing {
 public:
-    SectionDrawing(const RecordedRun& run, const SectionLayout& layout,
-                   const TimelineLegend& legend)
-        : run_(run), layout_(layout), legend_(legend) {}
+    SectionDrawing(const RecordedRun& run, const SectionLayout& layout)
+        : run_(run), layout_(layout) {}
 
     void draw(SvgDocument& svg) const {
-        drawHeading(svg);
-        legend_.draw(svg, layout_.top() + titleHeight);
-        for (std::size_t car = 0; car < run_.cars.size(); ++car)
-            drawLane(svg, car);
-        drawStrip(svg);
-        drawAxis(svg);
-        drawMarks(svg);
+        if (layout_.titled())
+            drawTitle(svg, layout_.top(), "", run_.name);
+        if (layout_.clockStoodStill()) {
+            svg.text(margin, layout_.stillNoteBaseline(),
+                     "The script never moved the clock, so there is no time to draw: every "
+                     "command came at " +
+                         secondsText(0) + ".",
+                     textStyle(tickSize, inkColour));
+        } else {
+            for (std::size_t car = 0; car < run_.cars.size(); ++car)
+                drawLane(svg, car);
+            drawStrip(svg);
+            drawAxes(svg);
+            drawMarks(svg);
+        }
+        drawKey(svg);
     }
 
 private:
-    void drawHeading(SvgDocument& svg) const {
-        const std::string heading = "Nimbrel timeline: ";
-        std::string title = heading + run_.name;
-        if (textWidth(title, titleSize, true) > pictureWidth - 2 * margin) {
-            // A long path loses its start; the tooltip keeps the whole.
-            const std::string_view name = run_.name;
-            double room = pictureWidth - 2 * margin - textWidth(heading + "...", titleSize, true);
-            std::size_t kept = 0;
-            for (; kept < name.size(); ++kept) {
-                const double width =
-                    textWidth(name.substr(name.size() - kept - 1, 1), titleSize, true);
-                if (width > room)
-                    break;
-                room -= width;
-            }
-            title = heading + "..." + std::string(name.substr(name.size() - kept));
-        }
-        svg.text(margin, layout_.top() + 21, title, textStyle(titleSize, inkColour, true), "start",
-                 heading + run_.name);
-    }
-
     // Each row names its spans where a name fits between the commands'
     // lines; every span's tooltip names it and its times.
     void drawStripRow(SvgDocument& svg, double rowTop, const std::string& heading,
@@ -75,7 +77,7 @@ private:
                          fillStyle(look.fill) + " stroke=\"" + stripEdgeColour + "\"",
                          look.name + " " + during(from, to));
                 if (look.hatched)
-                    svg.rect(left, rowTop, width, stripRowHeight, "fill=\"url(#noEvent)\"");
+                    svg.rect(left, rowTop, width, stripRowHeight, hatchFill(noEventHatch));
                 for (const std::string& name : {look.name, look.shortName}) {
                     const double textW = textWidth(name, stripSize) + 2 * clearance;
                     const std::optional<double> at =
@@ -118,13 +120,12 @@ private:
                     absent.add(from, to, state ? std::nullopt : std::optional(true));
                 });
         }
-        drawBand(svg, car, rooms);
-        drawGrid(svg, top);
+        const std::string bandEdges = drawBand(svg, car, rooms);
         std::vector<std::pair<sim::Micros, sim::Micros>> hiddenSpans;
         {
             auto hidden = runsOf<bool>([&](sim::Micros from, sim::Micros to, bool) {
                 svg.rect(layout_.x(from), top, layout_.x(to) - layout_.x(from), laneHeight,
-                         "fill=\"url(#hidden)\"", name + " hidden " + during(from, to));
+                         hatchFill(hiddenHatch), name + " hidden " + during(from, to));
                 svg.rect(layout_.x(from), top + laneHeight - 5, layout_.x(to) - layout_.x(from), 5,
                          fillStyle(hiddenColour));
                 hiddenSpans.emplace_back(from, to);
@@ -136,9 +137,13 @@ private:
                                state && state->hidden() ? std::optional(true) : std::nullopt);
                 });
         }
+        drawGrid(svg, car);
+        svg.path(bandEdges, std::string("stroke=\"") + bandEdgeColour + "\"");
         drawFillLine(svg, car, rooms);
+        const std::vector<OffScale> offScale = drawOffScaleMarks(svg, car, rooms);
 
-        // Tags in the hatch where the fill line leaves room, then the notes.
+        // Tags in the hatch where the fill line leaves room, then the labels
+        // of the fills off the scale, then the notes.
         const double tagWidth = textWidth("hidden", tagSize, true);
         for (const auto& [from, to] : hiddenSpans) {
             if (const auto place =
@@ -148,32 +153,34 @@ private:
                          textStyle(tagSize, hiddenColour, true));
             }
         }
+        labelOffScale(svg, offScale, rooms);
         drawNotes(svg, car, rooms);
 
         svg.text(margin, top + laneHeight / 2 + 5, name, textStyle(laneNameSize, inkColour, true));
-        for (const double percent : {0.0, 0.5, 1.0}) {
-            svg.text(layout_.plotLeft() - 6, top + laneHeight * (1 - percent) + 3.5,
-                     formatNumber("%.0f%%", percent * 100), textStyle(percentSize, "#555"), "end");
+        for (const float fill : {0.0f, 0.5f, 1.0f}) {
+            svg.text(layout_.plotLeft() - 6, layout_.fillY(car, fill) + 3.5, percent(fill),
+                     textStyle(percentSize, "#555"), "end");
         }
     }
 
     // The range applies where it is active and the car exists; an empty
-    // range has no band.
-    void drawBand(SvgDocument& svg, std::size_t car, LaneRooms& rooms) const {
-        auto bands = runsOf<std::pair<float, float>>(
-            [&](sim::Micros from, sim::Micros to, const std::pair<float, float>& range) {
-                const double upper = layout_.fillY(car, range.second);
-                const double lower = layout_.fillY(car, range.first);
-                const double left = layout_.x(from);
-                const double right = layout_.x(to);
-                svg.rect(left, upper, right - left, lower - upper, fillStyle(bandColour),
-                         "active range " + formatNumber("%g", range.first) + " to " +
-                             formatNumber("%g", range.second) + " " + during(from, to));
-                for (const double y : {upper, lower}) {
-                    svg.line(left, y, right, y, std::string("stroke=\"") + bandEdgeColour + "\"");
-                    rooms.takeLine({left, right, y - 0.5, y + 0.5});
-                }
-            });
+    // range has no band. Returns the band's edges, to be drawn over the
+    // hatch of the hidden spans, which covers the band's colour.
+    std::string drawBand(SvgDocument& svg, std::size_t car, LaneRooms& rooms) const {
+        std::string edges;
+        auto bands = runsOf<BandKey>([&](sim::Micros from, sim::Micros to, const BandKey& key) {
+            const double upper = layout_.fillY(car, key.upper);
+            const double lower = layout_.fillY(car, key.lower);
+            const double left = layout_.x(from);
+            const double right = layout_.x(to);
+            svg.rect(
+                left, upper, right - left, lower - upper, fillStyle(bandColour),
+                "active " + rangeText({key.lower, key.upper}, key.source) + " " + during(from, to));
+            for (const double y : {upper, lower}) {
+                edges += "M" + px(left) + " " + px(y) + "H" + px(right);
+                rooms.takeLine({left, right, y - 0.5, y + 0.5});
+            }
+        });
         forEachJointSpan(
             run_.context, run_.cars[car], run_.end,
             [&](sim::Micros from, sim::Micros to, const ContextState& context,
@@ -181,15 +188,18 @@ private:
                 const bool shown =
                     state && context.rangeActive() && context.range.lower <= context.range.upper;
                 bands.add(from, to,
-                          shown ? std::optional(std::pair(context.range.lower, context.range.upper))
+                          shown ? std::optional(BandKey{context.range.lower, context.range.upper,
+                                                        context.rangeSource})
                                 : std::nullopt);
             });
+        return edges;
     }
 
-    void drawGrid(SvgDocument& svg, double top) const {
+    void drawGrid(SvgDocument& svg, std::size_t car) const {
+        const double top = layout_.laneTop(car);
         std::string grid;
-        for (const double percent : {0.25, 0.5, 0.75}) {
-            const double y = top + laneHeight * (1 - percent);
+        for (const float fill : {0.25f, 0.5f, 0.75f}) {
+            const double y = layout_.fillY(car, fill);
             grid += "M" + px(layout_.plotLeft()) + " " + px(y) + "H" + px(plotRight);
         }
         for (std::size_t tick = 1; tick < layout_.ticks().size(); ++tick) {
@@ -234,6 +244,73 @@ private:
         svg.path(dotted, nullLineStyle());
     }
 
+    // A fill off the scale: where its mark stands and what its label says.
+    struct OffScale {
+        double x;
+        double right;  // of its span
+        bool above;
+        std::string text;
+        std::string shortText;
+    };
+
+    // A mark on the lane's edge where each fill off the scale starts: on the
+    // top edge above a full tank, on the bottom edge below an empty one and
+    // for NaN, which lies nowhere.
+    std::vector<OffScale> drawOffScaleMarks(SvgDocument& svg, std::size_t car,
+                                            LaneRooms& rooms) const {
+        std::vector<OffScale> marks;
+        const double top = layout_.laneTop(car);
+        {
+            auto runs =
+                runsOf<std::uint32_t>([&](sim::Micros from, sim::Micros to, std::uint32_t bits) {
+                    const auto fill = std::bit_cast<float>(bits);
+                    const bool above = fill > 1.0f;
+                    const double x = layout_.x(from);
+                    const double edge = above ? top : top + laneHeight;
+                    const std::string value =
+                        std::isnan(fill) ? "fill NaN" : "fill " + percent(fill);
+                    drawOffScaleMark(svg, x, edge, above,
+                                     "car " + std::to_string(car) + " " + value +
+                                         ", off the scale " + during(from, to));
+                    const double markTop = above ? edge : edge - offScaleMarkHeight;
+                    rooms.takeLine({x - offScaleMarkHalfWidth, x + offScaleMarkHalfWidth, markTop,
+                                    markTop + offScaleMarkHeight});
+                    marks.push_back({x, layout_.x(to), above, value + ", off the scale",
+                                     std::isnan(fill) ? "NaN" : percent(fill)});
+                });
+            forEachSample(
+                run_.cars[car], run_.end,
+                [&](sim::Micros from, sim::Micros to, const std::optional<CarState>& state) {
+                    runs.add(from, to,
+                             state && state->hasBoost && offTheScale(state->fill)
+                                 ? std::optional(std::bit_cast<std::uint32_t>(state->fill))
+                                 : std::nullopt);
+                });
+        }
+        return marks;
+    }
+
+    // Each label right of its mark, inside its span or past it, in the words
+    // that fit; the longer words first.
+    void labelOffScale(SvgDocument& svg, const std::vector<OffScale>& marks,
+                       LaneRooms& rooms) const {
+        constexpr double reach = 220;
+        for (const OffScale& mark : marks) {
+            const double from = mark.x + offScaleMarkHalfWidth + 1;
+            const double to = std::min(std::max(mark.right, from + reach), plotRight);
+            for (const std::string& text : {mark.text, mark.shortText}) {
+                const double width = textWidth(text, noteSize);
+                const LaneRooms::Slot edge = mark.above ? LaneRooms::Top : LaneRooms::Bottom;
+                if (const auto place = rooms.place(from, to, width, noteSize, from + 2,
+                                                   {edge, LaneRooms::Middle})) {
+                    svg.text(place->left, place->baseline, text,
+                             textStyle(noteSize, fillLineColour));
+                    break;
+                }
+            }
+        }
+    }
+
     // Why a lane has no line, where it has none, and once what a dotted line
     // means; each where it fits, in the shorter words if need be.
     void drawNotes(SvgDocument& svg, std::size_t car, LaneRooms& rooms) const {
@@ -260,12 +337,10 @@ private:
             forEachSample(
                 run_.cars[car], run_.end,
                 [&](sim::Micros from, sim::Micros to, const std::optional<CarState>& state) {
-                    std::optional<Words> gap;
-                    if (state && !state->hasBoost)
-                        gap = Words("no boost component", "no boost");
-                    else if (state && std::isnan(state->fill))
-                        gap = Words("fill NaN", "NaN");
-                    gaps.add(from, to, gap);
+                    gaps.add(from, to,
+                             state && !state->hasBoost
+                                 ? std::optional(Words("no boost component", "no boost"))
+                                 : std::nullopt);
                 });
         }
         bool nullNoted = false;
@@ -285,51 +360,140 @@ private:
             });
     }
 
-    void drawAxis(SvgDocument& svg) const {
-        const double bottom = layout_.lanesBottom();
-        for (const auto& [tickX, label] : layout_.ticks()) {
-            svg.line(tickX, bottom, tickX, bottom + 5, "stroke=\"#555\"");
-            // The last label may not reach past the picture's edge.
-            const double halfWidth = textWidth(label, tickSize) / 2;
-            const double labelX = std::min(tickX, pictureWidth - 4 - halfWidth);
-            svg.text(labelX, bottom + 18, label, textStyle(tickSize, "#333"), "middle");
+    // Under every tenth lane and the last: the ticks and their times; the
+    // last says what the times are.
+    void drawAxes(SvgDocument& svg) const {
+        const std::vector<double>& tops = layout_.axisTops();
+        for (std::size_t axis = 0; axis < tops.size(); ++axis) {
+            const double top = tops[axis];
+            std::string ticks;
+            for (const auto& [tickX, label] : layout_.ticks()) {
+                ticks += "M" + px(tickX) + " " + px(top) + "V" + px(top + 5);
+                // The last label may not reach past the picture's edge.
+                const double halfWidth = textWidth(label, tickSize) / 2;
+                const double labelX = std::min(tickX, pictureWidth - 4 - halfWidth);
+                svg.text(labelX, top + 17, label, textStyle(tickSize, "#333"), "middle");
+            }
+            svg.path(ticks, "stroke=\"#555\"");
         }
-        svg.text(plotRight, bottom + 34, "time (seconds of the match clock)",
+        svg.text(plotRight, tops.back() + 34, "time (seconds of the match clock)",
                  textStyle(tickSize, "#555"), "end");
     }
 
+    // A command's line from its label or marker down through the lanes,
+    // broken where it meets a number tag and where an axis between lanes
+    // writes its times.
+    std::string commandLine(const SectionLayout::PlacedMark& mark, double from, double to) const {
+        const double x = layout_.x(mark.at);
+        std::string data;
+        double at = from;  // where the next piece starts
+        const auto skip = [&](double top, double bottom) {
+            if (top >= to)
+                return;
+            if (at < top)
+                data += "M" + px(x) + " " + px(at) + "V" + px(top);
+            at = std::max(at, bottom);
+        };
+        if (mark.underTag)
+            skip(layout_.numberTop(), layout_.numberBottom());
+        for (const auto& [breakTop, breakBottom] : layout_.lineBreaks())
+            skip(breakTop, breakBottom);
+        if (at < to)
+            data += "M" + px(x) + " " + px(at) + "V" + px(to);
+        return data;
+    }
+
+    // Where lines of commands come within a few pixels of each other, three
+    // or more, their dashes would merge into a dark bar over the lanes: from
+    // the strip down, the first and last line frame a light band instead,
+    // and the lines between stop above the strip. Returns whether each mark
+    // stands inside such a crowd.
+    std::vector<bool> drawLineCrowds(SvgDocument& svg) const {
+        constexpr double crowdGap = 3;
+        const std::vector<SectionLayout::PlacedMark>& marks = layout_.marks();
+        std::vector<bool> inside(marks.size(), false);
+        const double top = layout_.stripTop() - 2;
+        for (std::size_t first = 0; first < marks.size();) {
+            std::size_t last = first;
+            while (last + 1 < marks.size() &&
+                   layout_.x(marks[last + 1].at) - layout_.x(marks[last].at) <= crowdGap) {
+                ++last;
+            }
+            if (last - first >= 2) {
+                const double left = layout_.x(marks[first].at);
+                const double width = layout_.x(marks[last].at) - left;
+                double from = top;
+                for (const auto& [breakTop, breakBottom] : layout_.lineBreaks()) {
+                    svg.rect(left, from, width, breakTop - from, crowdStyle);
+                    from = breakBottom;
+                }
+                svg.rect(left, from, width, layout_.lanesBottom() - from, crowdStyle);
+                for (std::size_t inner = first + 1; inner < last; ++inner)
+                    inside[inner] = true;
+            }
+            first = last + 1;
+        }
+        return inside;
+    }
+
     void drawMarks(SvgDocument& svg) const {
-        const double bottom = layout_.lanesBottom();
-        for (const SectionLayout::PlacedMark& mark : layout_.marks()) {
+        const std::vector<bool> crowded = drawLineCrowds(svg);
+        std::string lines;
+        for (std::size_t index = 0; index < layout_.marks().size(); ++index) {
+            const SectionLayout::PlacedMark& mark = layout_.marks()[index];
             const double markX = layout_.x(mark.at);
+            const double bottom = crowded[index] ? layout_.stripTop() - 2 : layout_.lanesBottom();
             const std::string tooltip = mark.label + " at " + secondsText(mark.at);
             if (mark.row < 0) {
-                drawCommandMarker(svg, markX, layout_.markerTop() + 1, tooltip);
-                svg.line(markX, layout_.markerTop() + 1 + commandMarkerHeight, markX, bottom,
-                         commandLineStyle());
+                drawCommandMarker(svg, markX, layout_.markerTop() + 1,
+                                  std::to_string(mark.number) + ": " + tooltip);
+                lines += commandLine(mark, layout_.markerTop() + 1 + commandMarkerHeight, bottom);
                 continue;
             }
             const double baseline = layout_.markBaseline(mark.row);
-            svg.line(markX, baseline - textAscent(markSize), markX, bottom, commandLineStyle());
+            lines += commandLine(mark, baseline - textAscent(markSize), bottom);
             svg.text(mark.toTheLeft ? markX - 3 : markX + 3, baseline, mark.label,
                      textStyle(markSize, markColour), mark.toTheLeft ? "end" : "start", tooltip);
         }
-        for (const SectionLayout::Crowd& crowd : layout_.crowds()) {
-            svg.text(crowd.left, layout_.markerTop() + 9, crowd.text,
-                     textStyle(noteSize, markColour), "start", crowd.tooltip);
+        svg.path(lines, commandLineStyle());
+        for (const SectionLayout::NumberTag& tag : layout_.numberTags()) {
+            svg.text(tag.left, layout_.numberBaseline(), tag.text,
+                     textStyle(noteSize, markColour, true), "start", tag.tooltip);
         }
+    }
+
+    void drawKey(SvgDocument& svg) const {
+        for (const CommandKey::Line& line : layout_.key().lines())
+            svg.text(line.x, line.baseline, line.text, textStyle(line.size, inkColour, line.bold));
     }
 
     const RecordedRun& run_;
     const SectionLayout& layout_;
-    const TimelineLegend& legend_;
 };
 
 }  // namespace
 
-void drawSection(SvgDocument& svg, const RecordedRun& run, const SectionLayout& layout,
-                 const TimelineLegend& legend) {
-    SectionDrawing(run, layout, legend).draw(svg);
+void drawSection(SvgDocument& svg, const RecordedRun& run, const SectionLayout& layout) {
+    SectionDrawing(run, layout).draw(svg);
+}
+
+void drawTitle(SvgDocument& svg, double top, const std::string& heading, const std::string& name) {
+    std::string title = heading + name;
+    if (textWidth(title, titleSize, true) > pictureWidth - 2 * margin) {
+        const std::string_view whole = name;
+        double room = pictureWidth - 2 * margin - textWidth(heading + "...", titleSize, true);
+        std::size_t kept = 0;
+        for (; kept < whole.size(); ++kept) {
+            const double width =
+                textWidth(whole.substr(whole.size() - kept - 1, 1), titleSize, true);
+            if (width > room)
+                break;
+            room -= width;
+        }
+        title = heading + "..." + std::string(whole.substr(whole.size() - kept));
+    }
+    svg.text(margin, top + 21, title, textStyle(titleSize, inkColour, true), "start",
+             heading + name);
 }
 
 }  // namespace nimbrel_sim

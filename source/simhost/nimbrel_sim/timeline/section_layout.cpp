@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "timeline/svg_document.h"
@@ -31,29 +32,60 @@ std::string secondsText(sim::Micros at) {
     return formatNumber("%.6f", static_cast<double>(at) / 1e6) + " s";
 }
 
-SectionLayout::SectionLayout(const RecordedRun& run, double legendHeight, double top,
-                             double plotLeft)
+SectionLayout::SectionLayout(const RecordedRun& run, double top, double plotLeft, bool titled)
     : top_(top),
+      titled_(titled),
       plotLeft_(plotLeft),
       plotWidth_(plotRight - plotLeft),
+      clockStoodStill_(run.end == 0),
       end_(std::max<sim::Micros>(run.end, 1'000'000)),
-      lanes_(run.cars.size()),
+      lanes_(clockStoodStill_ ? 0 : run.cars.size()),
       markColumns_(plotLeft, plotRight) {
+    marksTop_ = top_ + (titled ? titleHeight : 0) + 6;
+    if (clockStoodStill_) {
+        // With no time to draw, the key is the commands' one place.
+        std::vector<CommandKey::Entry> entries;
+        entries.reserve(run.marks.size());
+        for (const Mark& mark : run.marks)
+            entries.push_back({static_cast<int>(entries.size()) + 1, mark.label});
+        keyTop_ = marksTop_ + 20;
+        key_ = CommandKey(entries, "Commands, in order", keyTop_);
+        return;
+    }
     placeTicks();
     placeMarks(run.marks);
-    marksTop_ = top_ + titleHeight + legendHeight + 6;
+    numberUnplacedMarks();
     markerTop_ = marksTop_ + markRowsUsed_ * markRowHeight;
-    stripTop_ = markerTop_ + markerRowHeight + 2;
+    numberTop_ = markerTop_ + markerRowHeight;
+    stripTop_ = numberTop_ + (numberTags_.empty() ? 0 : numberRowHeight) + 2;
     lanesTop_ = stripTop_ + 2 * stripRowHeight + stripRowGap + 12;
+    placeAxes();
+    keyTop_ = lanesBottom() + axisHeight;
+    key_ = keyOfNumberedMarks();
 }
 
 double SectionLayout::lanesBottom() const {
-    return lanes_ == 0 ? stripTop_ + 2 * stripRowHeight + stripRowGap : laneTop(lanes_) - laneGap;
+    return lanes_ == 0 ? stripTop_ + 2 * stripRowHeight + stripRowGap
+                       : laneTop(lanes_ - 1) + laneHeight;
 }
 
 double SectionLayout::fillY(std::size_t car, float fill) const {
-    const double clamped = std::clamp(static_cast<double>(fill), 0.0, 1.0);
-    return laneTop(car) + laneHeight * (1.0 - clamped);
+    const double top = laneTop(car);
+    if (fill > 1.0f)
+        return top;
+    if (!(fill >= 0.0f))
+        return top + laneHeight;
+    const double scale = laneHeight - fillScaleTop - fillScaleBottom;
+    return top + fillScaleTop + scale * (1.0 - static_cast<double>(fill));
+}
+
+void SectionLayout::placeAxes() {
+    for (std::size_t car = lanesPerAxis - 1; car + 1 < lanes_; car += lanesPerAxis) {
+        const double bottom = laneTop(car) + laneHeight;
+        axisTops_.push_back(bottom);
+        lineBreaks_.emplace_back(bottom, laneTop(car + 1));
+    }
+    axisTops_.push_back(lanesBottom());
 }
 
 void SectionLayout::placeTicks() {
@@ -77,7 +109,7 @@ void SectionLayout::placeTicks() {
 // label goes into the marker's tooltip.
 void SectionLayout::placeMarks(const std::vector<Mark>& marks) {
     for (std::size_t index = 0; index < marks.size();) {
-        PlacedMark mark{marks[index].at, marks[index].label, -1, false};
+        PlacedMark mark{marks[index].at, marks[index].label, -1, false, 0, false};
         for (++index; index < marks.size() && marks[index].at == mark.at; ++index) {
             mark.label += ", " + marks[index].label;
         }
@@ -127,19 +159,35 @@ void SectionLayout::placeMarks(const std::vector<Mark>& marks) {
             }
         }
     }
-    countCrowds();
 }
 
-// Markers crowd where many commands come close together; each crowd says how
-// many it holds beside its last marker, or its first, where there is room
-// between the lines, and lists them in its tooltip.
-void SectionLayout::countCrowds() {
-    ColumnRoom room(plotLeft_, pictureWidth - 6);
-    for (const PlacedMark& mark : marks_) {
-        const double markX = x(mark.at);
-        room.take(markX - (mark.row < 0 ? 3.5 : 0.5), markX + (mark.row < 0 ? 3.5 : 0.5));
+// Each command without a label gets the next number, in the order of time.
+// Its number goes into the row under the markers, centred under its marker;
+// markers close together share one tag, "7-12", and tags that would come
+// too close to each other merge, so that numbers may crowd but are never
+// dropped. The commands' lines break where a tag stands, so that no line
+// crosses one. Each tag's tooltip lists its commands.
+void SectionLayout::numberUnplacedMarks() {
+    int next = 0;
+    for (PlacedMark& mark : marks_) {
+        if (mark.row < 0)
+            mark.number = ++next;
     }
     constexpr double crowdGap = 12;
+    const double rowRight = pictureWidth - 6;
+    const auto tagOf = [&](std::size_t first, std::size_t last) {
+        const int from = marks_[first].number;
+        const int to = marks_[last].number;
+        NumberTag tag{
+            0, std::to_string(from) + (to > from ? "-" + std::to_string(to) : ""), {}, first, last};
+        const double width = textWidth(tag.text, noteSize, true);
+        const double centre = (x(marks_[first].at) + x(marks_[last].at)) / 2;
+        tag.left = std::clamp(centre - width / 2, plotLeft_, rowRight - width);
+        return tag;
+    };
+    const auto rightOf = [](const NumberTag& tag) {
+        return tag.left + textWidth(tag.text, noteSize, true);
+    };
     for (std::size_t first = 0; first < marks_.size();) {
         if (marks_[first].row >= 0) {
             ++first;
@@ -150,30 +198,54 @@ void SectionLayout::countCrowds() {
                x(marks_[last + 1].at) - x(marks_[last].at) <= crowdGap) {
             ++last;
         }
-        const std::size_t count = last - first + 1;
-        if (count >= 2) {
-            Crowd crowd{0, std::to_string(count) + " commands", {}};
-            // A tooltip is for reading: a long crowd lists its first commands.
-            constexpr std::size_t listed = 40;
-            for (std::size_t index = first; index <= last && index < first + listed; ++index) {
-                crowd.tooltip += (index == first ? "" : "; ") + marks_[index].label + " at " +
-                                 secondsText(marks_[index].at);
-            }
-            if (count > listed)
-                crowd.tooltip += "; and " + std::to_string(count - listed) + " more";
-            const double width = textWidth(crowd.text, noteSize);
-            for (const double left : {x(marks_[last].at) + 3.5 + clearance + 1,
-                                      x(marks_[first].at) - 3.5 - clearance - 1 - width}) {
-                if (left >= plotLeft_ && room.isFree(left - clearance, left + width + clearance)) {
-                    room.take(left, left + width);
-                    crowd.left = left;
-                    crowds_.push_back(std::move(crowd));
-                    break;
-                }
-            }
+        NumberTag tag = tagOf(first, last);
+        while (!numberTags_.empty() && rightOf(numberTags_.back()) + 2 * clearance > tag.left) {
+            tag = tagOf(numberTags_.back().first, last);
+            numberTags_.pop_back();
         }
+        numberTags_.push_back(std::move(tag));
         first = last + 1;
     }
+    // Tags and marks both run left to right.
+    std::size_t tag = 0;
+    for (PlacedMark& mark : marks_) {
+        const double markX = x(mark.at);
+        while (tag < numberTags_.size() && rightOf(numberTags_[tag]) + clearance < markX - 0.5)
+            ++tag;
+        mark.underTag =
+            tag < numberTags_.size() && numberTags_[tag].left - clearance <= markX + 0.5;
+    }
+    for (NumberTag& numberTag : numberTags_)
+        numberTag.tooltip = tagTooltip(numberTag.first, numberTag.last);
+}
+
+// A tooltip is for reading: a long tag lists its first forty commands.
+std::string SectionLayout::tagTooltip(std::size_t first, std::size_t last) const {
+    constexpr int listed = 40;
+    std::string tooltip;
+    int count = 0;
+    for (std::size_t index = first; index <= last; ++index) {
+        const PlacedMark& mark = marks_[index];
+        if (mark.number == 0)
+            continue;
+        if (++count <= listed) {
+            tooltip += (tooltip.empty() ? "" : "; ") + std::to_string(mark.number) + ": " +
+                       mark.label + " at " + secondsText(mark.at);
+        }
+    }
+    if (count > listed)
+        tooltip += "; and " + std::to_string(count - listed) + " more";
+    return tooltip;
+}
+
+CommandKey SectionLayout::keyOfNumberedMarks() const {
+    std::vector<CommandKey::Entry> entries;
+    for (const PlacedMark& mark : marks_) {
+        if (mark.number > 0)
+            entries.push_back({mark.number, mark.label + " at " + secondsText(mark.at)});
+    }
+    return {entries, "Commands without room for their labels, by the numbers at their marks",
+            keyTop_};
 }
 
 }  // namespace nimbrel_sim

@@ -2,6 +2,26 @@
 
 namespace nimbrel_sim {
 
+std::string patternDefinition(const Hatch& hatch) {
+    const std::string size = px(hatch.spacing);
+    std::string pattern = std::string("<pattern id=\"") + hatch.id + "\" width=\"" + size +
+                          "\" height=\"" + size +
+                          "\" patternUnits=\"userSpaceOnUse\" patternTransform=\"rotate(" +
+                          formatNumber("%g", hatch.angle) + ")\">";
+    if (hatch.tint != nullptr) {
+        pattern += "<rect width=\"" + size + "\" height=\"" + size + "\" fill=\"" + hatch.tint +
+                   "\" fill-opacity=\"" + formatNumber("%g", hatch.tintOpacity) + "\"/>";
+    }
+    pattern += "<line x1=\"0\" y1=\"0\" x2=\"0\" y2=\"" + size + "\" stroke=\"" + hatch.lineColour +
+               "\" stroke-width=\"" + formatNumber("%g", hatch.lineWidth) + "\" stroke-opacity=\"" +
+               formatNumber("%g", hatch.lineOpacity) + "\"/></pattern>";
+    return pattern;
+}
+
+std::string hatchFill(const Hatch& hatch) {
+    return std::string("fill=\"url(#") + hatch.id + ")\"";
+}
+
 std::string textStyle(double size, const char* colour, bool bold) {
     return "font-size=\"" + formatNumber("%g", size) + "\"" +
            (bold ? " font-weight=\"bold\"" : "") + " fill=\"" + colour + "\"";
@@ -23,6 +43,14 @@ std::string nullLineStyle() {
 
 std::string commandLineStyle() {
     return std::string("stroke=\"") + markColour + "\" stroke-dasharray=\"3,3\" stroke-width=\"1\"";
+}
+
+void drawOffScaleMark(SvgDocument& svg, double x, double edgeY, bool upwards,
+                      std::string_view tooltip) {
+    const double base = upwards ? edgeY + offScaleMarkHeight : edgeY - offScaleMarkHeight;
+    svg.polygon(px(x - offScaleMarkHalfWidth) + "," + px(base) + " " +
+                    px(x + offScaleMarkHalfWidth) + "," + px(base) + " " + px(x) + "," + px(edgeY),
+                fillStyle(fillLineColour), tooltip);
 }
 
 void drawCommandMarker(SvgDocument& svg, double x, double top, std::string_view tooltip) {

@@ -17,11 +17,31 @@ inline constexpr double clearance = 2;
 inline constexpr const char* inkColour = "#222";
 inline constexpr const char* fillLineColour = "#12355b";
 inline constexpr const char* nullLineColour = "#8a8a8a";
-inline constexpr const char* bandColour = "#cfe3f7";
+inline constexpr const char* bandColour = "#c7d7f8";
 inline constexpr const char* bandEdgeColour = "#7aaee0";
 inline constexpr const char* hiddenColour = "#c0392b";
 inline constexpr const char* markColour = "#6b6b6b";
 inline constexpr const char* stripEdgeColour = "#9a9a9a";
+
+// Parallel lines over an optional tint, filling a shape as a pattern of the
+// picture's <defs>: over a colour, it reads as that colour mixed with its
+// lines and tint, which must stay apart from every other colour.
+struct Hatch {
+    const char* id;
+    double spacing;    // from one line to the next
+    double angle;      // of the lines against the vertical, in degrees
+    const char* tint;  // nullptr: none
+    double tintOpacity;
+    const char* lineColour;
+    double lineWidth;
+    double lineOpacity;
+};
+// Opaque, so that it reads alike over the lane's white and over the band.
+inline constexpr Hatch hiddenHatch{"hidden", 8, 45, "#fae6e4", 1, "#c0392b", 2.2, 0.45};
+inline constexpr Hatch noEventHatch{"noEvent", 6, -45, nullptr, 0, "#333", 2, 0.9};
+// The <pattern> element of a hatch, and the fill that uses it.
+std::string patternDefinition(const Hatch& hatch);
+std::string hatchFill(const Hatch& hatch);
 
 std::string textStyle(double size, const char* colour, bool bold = false);
 std::string fillStyle(const char* colour);
@@ -33,5 +53,12 @@ std::string commandLineStyle();
 // A small triangle pointing down at a command's line from `top`.
 void drawCommandMarker(SvgDocument& svg, double x, double top, std::string_view tooltip);
 inline constexpr double commandMarkerHeight = 7;
+
+// A small triangle whose tip touches a lane's edge at `edgeY` from inside:
+// the fill at `x` lies beyond that edge, off the scale.
+void drawOffScaleMark(SvgDocument& svg, double x, double edgeY, bool upwards,
+                      std::string_view tooltip);
+inline constexpr double offScaleMarkHeight = 7;
+inline constexpr double offScaleMarkHalfWidth = 4.5;
 
 }  // namespace nimbrel_sim

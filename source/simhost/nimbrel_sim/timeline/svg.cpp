@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "session/percent.h"
 #include "timeline/legend.h"
 #include "timeline/section_drawing.h"
 #include "timeline/section_layout.h"
@@ -25,7 +26,8 @@ double plotLeftFor(const std::vector<RecordedRun>& runs) {
         lanes = std::max(lanes, run.cars.size());
     const double names = textWidth("car " + std::to_string(lanes - 1), laneNameSize, true);
     const double strip = textWidth("plug-in", stripHeadingSize);
-    return std::max(margin + names + 10 + textWidth("100%", percentSize) + 6, margin + strip + 8);
+    return std::max(margin + names + 10 + textWidth(percent(1.0f), percentSize) + 6,
+                    margin + strip + 8);
 }
 
 }  // namespace
@@ -33,11 +35,26 @@ double plotLeftFor(const std::vector<RecordedRun>& runs) {
 std::string renderTimelineSvg(const std::vector<RecordedRun>& runs) {
     SvgDocument svg;
     const double plotLeft = plotLeftFor(runs);
-    const TimelineLegend legend;
-    double top = 0;
+    // One run's picture is headed by its name; several runs each head their
+    // own section.
+    if (runs.size() == 1)
+        drawTitle(svg, 0, "Nimbrel timeline: ", runs.front().name);
+    else if (runs.empty())
+        drawTitle(svg, 0, "Nimbrel timeline", "");
+    else
+        drawTitle(svg, 0, "Nimbrel timeline: ", std::to_string(runs.size()) + " scripts");
+    double top = titleHeight;
+    if (runs.empty()) {
+        svg.text(margin, top + 14, "no script ran", textStyle(14, inkColour));
+        top += 30;
+    } else {
+        const TimelineLegend legend;
+        legend.draw(svg, top);
+        top += legend.height();
+    }
     for (const RecordedRun& run : runs) {
-        const SectionLayout layout(run, legend.height(), top, plotLeft);
-        drawSection(svg, run, layout, legend);
+        const SectionLayout layout(run, top, plotLeft, runs.size() > 1);
+        drawSection(svg, run, layout);
         top += layout.height() + sectionGap;
     }
     const double height = std::max(top, 60.0);
@@ -45,17 +62,8 @@ std::string renderTimelineSvg(const std::vector<RecordedRun>& runs) {
                           "\" height=\"" + px(height) + "\" viewBox=\"0 0 " + px(pictureWidth) +
                           " " + px(height) + "\" font-family=\"" + font + "\">\n";
     picture +=
-        "<defs><pattern id=\"hidden\" width=\"8\" height=\"8\" patternUnits=\"userSpaceOnUse\" "
-        "patternTransform=\"rotate(45)\"><rect width=\"8\" height=\"8\" fill=\"#f4c7c2\" "
-        "fill-opacity=\"0.45\"/><line x1=\"0\" y1=\"0\" x2=\"0\" y2=\"8\" stroke=\"#c0392b\" "
-        "stroke-width=\"2.2\" stroke-opacity=\"0.45\"/></pattern>"
-        "<pattern id=\"noEvent\" width=\"6\" height=\"6\" patternUnits=\"userSpaceOnUse\" "
-        "patternTransform=\"rotate(-45)\"><line x1=\"0\" y1=\"0\" x2=\"0\" y2=\"6\" "
-        "stroke=\"#555\" stroke-width=\"1.4\" stroke-opacity=\"0.5\"/></pattern></defs>\n";
+        "<defs>" + patternDefinition(hiddenHatch) + patternDefinition(noEventHatch) + "</defs>\n";
     picture += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
-    if (runs.empty()) {
-        picture += "<text x=\"16\" y=\"36\" font-size=\"14\">no script ran</text>\n";
-    }
     picture += svg.body();
     picture += "</svg>\n";
     return picture;

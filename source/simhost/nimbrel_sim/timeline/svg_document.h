@@ -11,7 +11,8 @@ std::string px(double value);
 std::string formatNumber(const char* pattern, double value);
 
 // Text as SVG character data, kept to printable ASCII: names come from file
-// paths and may hold any byte.
+// paths and may hold any byte. Quotes stay as they are, as character data
+// allows, so that a variable's quoted text reads in the file as on screen.
 std::string xmlText(std::string_view text);
 
 // The elements of an SVG picture, one a line, in drawing order. A non-empty
