@@ -3,7 +3,10 @@
 # without a timeline, and the program's largest match with one.
 #
 #   bench/timeline.sh [build/linux/bin]           250 and 1000 cars, 100 s each
-#   bench/timeline.sh --largest [build/linux/bin] 1000 cars for 100,000 s (minutes)
+#   bench/timeline.sh --largest [build/linux/bin] [FILE.svg]
+#                                                 1000 cars for 100,000 s, without a
+#                                                 timeline and with one (minutes); the
+#                                                 picture stays in FILE.svg if named
 #   bench/timeline.sh --script CARS SECONDS ROUNDS  prints a match script
 #
 # A match script: an offline match with CARS cars and the module loaded, then
@@ -57,12 +60,18 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 if $largest; then
+    picture="${2:-$work/largest.svg}"
     match_script 1000 1000 100 >"$work/largest.nsim"
     start=$(date +%s.%N)
-    "$bin/nimbrel-sim" --timeline "$work/largest.svg" "$work/largest.nsim" >/dev/null
+    "$bin/nimbrel-sim" "$work/largest.nsim" >/dev/null
     end=$(date +%s.%N)
+    echo "1000 cars, 100,000 s, without a timeline: $(calc "$end - $start") s"
+    start=$(date +%s.%N)
+    "$bin/nimbrel-sim" --timeline "$picture" "$work/largest.nsim" >/dev/null
+    end=$(date +%s.%N)
+    height=$(sed -n 's/^<svg .* height="\([0-9.]*\)".*/\1/p' "$picture")
     echo "1000 cars, 100,000 s, with a timeline: $(calc "$end - $start") s," \
-        "SVG $(stat -c %s "$work/largest.svg") bytes"
+        "SVG $(stat -c %s "$picture") bytes, $height pixels tall"
     exit 0
 fi
 

@@ -229,16 +229,21 @@ TEST_P(RecorderAgainstFullCopies, RecordsEveryCarAndTheContextAlike) {
 
 INSTANTIATE_TEST_SUITE_P(RandomSessions, RecorderAgainstFullCopies, ::testing::Range(1u, 7u));
 
-std::string busyPicture() {
-    std::ifstream script(NIMBREL_BUSY_SCRIPT, std::ios::binary);
-    EXPECT_TRUE(script) << NIMBREL_BUSY_SCRIPT;
+// The timeline of a script played against the module file, which must pass.
+std::string pictureOf(std::istream& script, const std::string& name) {
     std::ostringstream out;
     std::ostringstream err;
     StreamLines source(script);
-    ScriptOutcome outcome = runScript(
-        {"busy.nsim", source}, {module_loader::defaultModulePath(), false, true, {}}, out, err);
+    ScriptOutcome outcome =
+        runScript({name, source}, {module_loader::defaultModulePath(), false, true, {}}, out, err);
     EXPECT_EQ(outcome.status, 0) << err.str();
     return renderTimelineSvg({std::move(*outcome.timeline)});
+}
+
+std::string busyPicture() {
+    std::ifstream script(NIMBREL_BUSY_SCRIPT, std::ios::binary);
+    EXPECT_TRUE(script) << NIMBREL_BUSY_SCRIPT;
+    return pictureOf(script, "busy.nsim");
 }
 
 TEST(TimelinePicture, BusyScriptHasNoLabelOverAnotherOrOverALine) {
@@ -416,13 +421,7 @@ std::string tallPicture(const TallMatch& match) {
     for (const std::string& line : match.lines)
         text += line + "\n";
     std::istringstream script(text);
-    std::ostringstream out;
-    std::ostringstream err;
-    StreamLines source(script);
-    ScriptOutcome outcome = runScript(
-        {"tall.nsim", source}, {module_loader::defaultModulePath(), false, true, {}}, out, err);
-    EXPECT_EQ(outcome.status, 0) << err.str();
-    return renderTimelineSvg({std::move(*outcome.timeline)});
+    return pictureOf(script, "tall.nsim");
 }
 
 TEST(TimelinePicture, TallMatchHasAnAxisEveryTenLanesAndShowsEveryCommand) {
@@ -453,7 +452,8 @@ TEST(TimelinePicture, TallMatchHasAnAxisEveryTenLanesAndShowsEveryCommand) {
     // At most ten lanes above each axis up to the one before, none under the last.
     std::sort(lanes.begin(), lanes.end());
     double previous = 0;
-    for (const auto& [top, labels] : axes) {
+    for (const auto& axis : axes) {
+        const double top = axis.first;
         const auto above = std::count_if(
             lanes.begin(), lanes.end(), [&](double lane) { return lane > previous && lane < top; });
         EXPECT_GE(above, 1) << "the axis at " << top;

@@ -98,8 +98,9 @@ public:
         return plotLeft_ + plotWidth_ * static_cast<double>(at) / static_cast<double>(end_);
     }
     double laneTop(std::size_t car) const {
+        const std::size_t axesAbove = car / lanesPerAxis;
         return lanesTop_ + static_cast<double>(car) * (laneHeight + laneGap) +
-               static_cast<double>(car / lanesPerAxis) * (innerAxisGap - laneGap);
+               static_cast<double>(axesAbove) * (innerAxisGap - laneGap);
     }
     double lanesBottom() const;
     // Fills from 0 to 1 lie inside the lane, clear of its edges; fills above
