@@ -12,6 +12,7 @@
 #include "module_loader/module_library.h"
 #include "script/command_line.h"
 #include "script/errors.h"
+#include "script/interrupt_catcher.h"
 #include "script/prompt.h"
 #include "script/runner.h"
 #include "script/stream_lines.h"
@@ -62,6 +63,8 @@ std::vector<OpenScript> openScripts(const std::vector<std::string>& names) {
 }
 
 int play(const Options& options) {
+    // Before the prompt's keeper of the terminal, which leaves Ctrl-C to it.
+    const InterruptCatcher interrupts;
     std::vector<OpenScript> scripts = openScripts(options.scripts);
     // Created before the first script plays, so that a path it cannot take
     // fails at once instead of after the whole run.
@@ -78,6 +81,9 @@ int play(const Options& options) {
 
     int status = ranToTheEnd;
     std::vector<RecordedRun> runs;
+    // Whether an interrupt now ends the program: it does, but at the prompt.
+    bool interruptsEnd = true;
+    bool interrupted = false;
     for (OpenScript& script : scripts) {
         std::optional<StreamLines> fromStream;
         std::optional<Prompt> fromPerson;
@@ -87,11 +93,13 @@ int play(const Options& options) {
             fromStream.emplace(script.file ? *script.file : std::cin);
         }
         LineSource& lines = fromPerson ? static_cast<LineSource&>(*fromPerson) : *fromStream;
+        interruptsEnd = !lines.interactive();
         ScriptOutcome outcome = runScript({script.name, lines}, settings, std::cout, std::cerr);
         if (outcome.timeline)
             runs.push_back(std::move(*outcome.timeline));
         status = outcome.status;
-        if (status != ranToTheEnd)
+        interrupted = outcome.interrupted;
+        if (interrupted || status != ranToTheEnd)
             break;
     }
 
@@ -101,6 +109,13 @@ int play(const Options& options) {
         picture.close();
         if (!picture)
             throw FileError("write the timeline", options.timeline->string(), errno);
+    }
+    // What was recorded is written; the shell learns of the interrupt from
+    // how the program ends.
+    if (interrupted || (interruptsEnd && InterruptCatcher::requested())) {
+        std::cout.flush();
+        std::cerr.flush();
+        InterruptCatcher::endTheProgram();
     }
     return status;
 }

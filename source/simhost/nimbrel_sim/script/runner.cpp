@@ -6,7 +6,9 @@
 
 #include "script/commands.h"
 #include "script/errors.h"
+#include "script/interrupt_catcher.h"
 #include "script/syntax.h"
+#include "script/terminal.h"
 #include "session/quoting.h"
 #include "session/session.h"
 
@@ -75,13 +77,24 @@ ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, s
         timeline->sampleNow(session);
 
     const bool interactive = input.lines.interactive();
+    // Trace lines on the same terminal would break into the progress line.
+    std::FILE* const progressTerminal =
+        settings.trace && standardOutputIsTerminal() ? nullptr : input.lines.watchedTerminal();
     std::size_t lineNumber = 0;
     std::string caption;
     for (;;) {
+        if (!interactive && InterruptCatcher::requested()) {
+            outcome.interrupted = true;
+            break;
+        }
         const std::optional<std::string> next =
             nextLine(input, lineNumber + 1, out, err, outcome.status);
         if (!next)
             break;
+        // At the prompt, an interrupt belongs to the command that it came
+        // during; one that came before this line was read is no request.
+        if (interactive)
+            InterruptCatcher::forget();
         const std::string& line = *next;
         ++lineNumber;
         const std::vector<Word> words = splitWords(line);
@@ -101,12 +114,18 @@ ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, s
         int status = ranToTheEnd;
         std::string message;
         bool hostFault = false;
+        std::optional<std::string> stopped;
         try {
             if (timeline)
                 timeline->settle(session);
-            CommandContext context{session, out, where, commandCaption,
-                                   timeline ? &*timeline : nullptr};
-            runCommand(context, line, words);
+            CommandContext context{
+                session,         out, where, commandCaption, timeline ? &*timeline : nullptr,
+                progressTerminal};
+            try {
+                runCommand(context, line, words);
+            } catch (const RunInterrupted& interrupted) {
+                stopped = interrupted.what();
+            }
             if (timeline)
                 timeline->sampleNow(session);
         } catch (const sim::HostFault&) {
@@ -134,6 +153,16 @@ ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, s
             status = rejected;
             message = sim::formatFault(session.world().faults().front());
         }
+        if (stopped && !hostFault) {
+            out << std::flush;
+            err << where << ": " << *stopped << std::endl;
+            if (!interactive) {
+                outcome.interrupted = true;
+                break;
+            }
+            InterruptCatcher::forget();
+            continue;
+        }
         if (status == ranToTheEnd)
             continue;
 
@@ -145,6 +174,8 @@ ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, s
             break;
     }
 
+    if (!interactive && InterruptCatcher::requested())
+        outcome.interrupted = true;
     if (timeline)
         outcome.timeline = timeline->finish(session);
     // The host leaves quietly: its unloading is not part of the script, but a
