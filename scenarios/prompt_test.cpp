@@ -666,8 +666,9 @@ private:
 
 std::filesystem::path temporaryPath(std::string_view name) {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string unique =
-        std::string(test->test_suite_name()) + "." + test->name() + "." + std::string(name);
+    // The process id too: two build trees may run the same test at once.
+    std::string unique = std::string(test->test_suite_name()) + "." + test->name() + "." +
+                         std::to_string(getpid()) + "." + std::string(name);
     std::replace(unique.begin(), unique.end(), '/', '_');
     return std::filesystem::path(testing::TempDir()) / unique;
 }
@@ -857,9 +858,10 @@ INSTANTIATE_TEST_SUITE_P(
                         TypedWhen::WhileACommandWorks),
         testing::Values(TypedAhead{"CtrlDAlone", "\x04", "nimbrel-sim> "},
                         TypedAhead{"ShowThenCtrlD", "show\r\x04", " at 0.000000 s --"},
-                        TypedAhead{"ClockAfterARun", "cars 2\rload\rrun 3\rshow\r\x04",
-                                   " at 3.000000 s --\r\ngame       no game, event present\r\n"
-                                   "plug-in    on; range 0.75 to 1"})),
+                        TypedAhead{
+                            "ClockAfterARun", "cars 2\rload\rrun 3\rshow\r\x04",
+                            " at 3.000000 s --\r\ngame       no game, event present\r\n"
+                            "plug-in    on; range 75-100 % (nimbrel_boost_range \"(75,100)\")"})),
     typeaheadName);
 
 // A long run at the prompt shows its progress on the terminal, Ctrl-C stops

@@ -133,8 +133,12 @@ bool World::advanceAsking(Micros duration, GoOn goOn) {
         due.mapped().callback = nullptr;
         // Spare before the callback runs, so that the timer it schedules reuses the node.
         spareTimers_.push_back(std::move(due));
-        OwnerScope scope(*this, timer.owner);
-        timer.callback(gameWrapper_.get());
+        {
+            OwnerScope scope(*this, timer.owner);
+            timer.callback(gameWrapper_.get());
+        }
+        if (timerObserver_)
+            timerObserver_();
     }
     now_ = end;
     return true;
@@ -246,6 +250,10 @@ void World::setCallObserver(std::function<void(const CallRecord&)> observer) {
     observer_ = std::move(observer);
 }
 
+void World::setTimerObserver(std::function<void()> observer) {
+    timerObserver_ = std::move(observer);
+}
+
 void World::record(Call call, Target target, double number, std::string_view text) {
     stats_.countCall(call);
     if (observer_)
@@ -255,6 +263,12 @@ void World::record(Call call, Target target, double number, std::string_view tex
 void World::fault(Call call, std::string target, std::string message) {
     faults_.push_back({now_, call, std::move(target), std::move(message)});
     throw HostFault(formatFault(faults_.back()));
+}
+
+void World::nullCall(Call call, std::string target, double number) {
+    record(call, {"null"}, number, {});
+    std::string message = "the module called " + std::string(callName(call)) + " on a " + target;
+    fault(call, std::move(target), std::move(message));
 }
 
 bool cvarTextAsBool(std::string_view text) {

@@ -9,7 +9,7 @@
 #include <unistd.h>
 #endif
 
-#include "session/clock_text.h"
+#include "session/wording.h"
 
 namespace nimbrel_sim {
 

@@ -9,6 +9,7 @@
 #include "script/interrupt_catcher.h"
 #include "script/syntax.h"
 #include "script/terminal.h"
+#include "session/event_log.h"
 #include "session/quoting.h"
 #include "session/session.h"
 
@@ -39,11 +40,6 @@ std::optional<std::string> nextLine(const ScriptInput& input, std::size_t lineNu
     return std::nullopt;
 }
 
-bool isComment(std::string_view line) {
-    const std::size_t first = line.find_first_not_of(" \t");
-    return first != std::string_view::npos && line[first] == '#';
-}
-
 // A comment line as a caption line: without its '#' and the space after it,
 // and made safe to print.
 std::string commentText(std::string_view line) {
@@ -52,6 +48,52 @@ std::string commentText(std::string_view line) {
         text.remove_prefix(1);
     std::string printable = quote(text, 160);
     return printable.substr(1, printable.size() - 2) + "\n";
+}
+
+// What one command line did: ran, or how it failed and what to say.
+struct LineOutcome {
+    int status = ranToTheEnd;  // an ExitStatus
+    std::string message;       // for a failure
+    bool hostFault = false;    // a real host would not have survived it
+    // What to say of a run that an interrupt stopped, which is no failure.
+    std::optional<std::string> stopped{};
+};
+
+// Runs one command line, with the timeline settled before it and sampled
+// after it, and turns whatever it throws into its outcome. A fault in the
+// world's record outweighs what was thrown: a module that catches the fault
+// does not undo it.
+LineOutcome runLine(CommandContext& context, std::string_view line,
+                    const std::vector<Word>& words) {
+    LineOutcome outcome;
+    try {
+        if (context.timeline != nullptr)
+            context.timeline->settle(context.session);
+        try {
+            runCommand(context, line, words);
+        } catch (const RunInterrupted& interrupted) {
+            outcome.stopped = interrupted.what();
+        }
+        if (context.timeline != nullptr)
+            context.timeline->sampleNow(context.session);
+    } catch (const sim::HostFault&) {
+        // Reported from the world's record below.
+    } catch (const ExpectationFailure& failure) {
+        outcome = {expectationFailed, failure.what()};
+    } catch (const ScriptError& error) {
+        outcome = {rejected, error.what()};
+    } catch (const HostError& error) {
+        outcome = {rejected, error.what()};
+    } catch (const std::exception& error) {
+        // From the module, or from the platform (a path it cannot take).
+        outcome = {rejected, std::string("failed: ") + error.what()};
+    } catch (...) {
+        outcome = {rejected, "failed: the module threw something other than an exception"};
+    }
+    const std::vector<sim::FaultRecord>& faults = context.session.world().faults();
+    if (!faults.empty())
+        outcome = {rejected, sim::formatFault(faults.front()), true};
+    return outcome;
 }
 
 }  // namespace
@@ -65,21 +107,31 @@ ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, s
     if (settings.recordTimeline)
         timeline.emplace(input.name);
 
-    if (settings.trace || timeline) {
+    std::optional<EventLog> events;
+    if (settings.events) {
+        events.emplace(session, out);
+        session.world().setTimerObserver([&] { events->afterTimer(); });
+    }
+
+    if (settings.trace || timeline || events) {
         session.world().setCallObserver([&](const sim::CallRecord& record) {
             if (settings.trace)
                 out << sim::formatCallRecord(record) << '\n';
             if (timeline)
                 timeline->callObserved(session, record);
+            if (events)
+                events->callObserved(record);
         });
     }
     if (timeline)
         timeline->sampleNow(session);
 
     const bool interactive = input.lines.interactive();
-    // Trace lines on the same terminal would break into the progress line.
+    // Lines that a run writes on the same terminal would break into the
+    // progress line; they show the clock themselves.
+    const bool runsWrite = settings.trace || settings.events;
     std::FILE* const progressTerminal =
-        settings.trace && standardOutputIsTerminal() ? nullptr : input.lines.watchedTerminal();
+        runsWrite && standardOutputIsTerminal() ? nullptr : input.lines.watchedTerminal();
     std::size_t lineNumber = 0;
     std::string caption;
     for (;;) {
@@ -111,51 +163,22 @@ ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, s
         const std::string commandCaption = std::exchange(caption, {});
 
         const std::string where = input.name + ":" + std::to_string(lineNumber);
-        int status = ranToTheEnd;
-        std::string message;
-        bool hostFault = false;
-        std::optional<std::string> stopped;
-        try {
-            if (timeline)
-                timeline->settle(session);
-            CommandContext context{
-                session,         out, where, commandCaption, timeline ? &*timeline : nullptr,
-                progressTerminal};
-            try {
-                runCommand(context, line, words);
-            } catch (const RunInterrupted& interrupted) {
-                stopped = interrupted.what();
-            }
-            if (timeline)
-                timeline->sampleNow(session);
-        } catch (const sim::HostFault&) {
-            // Reported from the world's record below.
-        } catch (const ExpectationFailure& failure) {
-            status = expectationFailed;
-            message = failure.what();
-        } catch (const ScriptError& error) {
-            status = rejected;
-            message = error.what();
-        } catch (const HostError& error) {
-            status = rejected;
-            message = error.what();
-        } catch (const std::exception& error) {
-            status = rejected;
-            // From the module, or from the platform (a path it cannot take).
-            message = std::string("failed: ") + error.what();
-        } catch (...) {
-            status = rejected;
-            message = "failed: the module threw something other than an exception";
-        }
-        // A module that catches the fault does not undo it.
-        if (!session.world().faults().empty()) {
-            hostFault = true;
-            status = rejected;
-            message = sim::formatFault(session.world().faults().front());
-        }
-        if (stopped && !hostFault) {
+        CommandContext context{session,
+                               out,
+                               err,
+                               where,
+                               commandCaption,
+                               timeline ? &*timeline : nullptr,
+                               events ? &*events : nullptr,
+                               progressTerminal};
+        const LineOutcome result = runLine(context, line, words);
+        // A failed command may have changed something before it failed; a
+        // host fault ends the session with the state it left, unreported.
+        if (events && !result.hostFault)
+            events->afterCommand();
+        if (result.stopped) {
             out << std::flush;
-            err << where << ": " << *stopped << std::endl;
+            err << where << ": " << *result.stopped << std::endl;
             if (!interactive) {
                 outcome.interrupted = true;
                 break;
@@ -163,14 +186,14 @@ ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, s
             InterruptCatcher::forget();
             continue;
         }
-        if (status == ranToTheEnd)
+        if (result.status == ranToTheEnd)
             continue;
 
         out << std::flush;
-        err << where << ": " << message << std::endl;
+        err << where << ": " << result.message << std::endl;
         if (outcome.status == ranToTheEnd)
-            outcome.status = status;
-        if (!interactive || hostFault)
+            outcome.status = result.status;
+        if (!interactive || result.hostFault)
             break;
     }
 
@@ -181,6 +204,7 @@ ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, s
     // The host leaves quietly: its unloading is not part of the script, but a
     // fault the module makes as it goes still counts.
     session.world().setCallObserver(nullptr);
+    session.world().setTimerObserver(nullptr);
     if (session.world().faults().empty() && session.libraryOpen()) {
         try {
             session.unload();

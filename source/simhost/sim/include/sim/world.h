@@ -172,6 +172,9 @@ public:
     Instrumentation& stats() { return stats_; }
     // Sees every SDK call, after it is counted; none by default.
     void setCallObserver(std::function<void(const CallRecord&)> observer);
+    // Runs after each timer callback returns, the clock at its due time;
+    // none by default.
+    void setTimerObserver(std::function<void()> observer);
 
     // --- host faults ---
     // Every fault so far, oldest first.
@@ -186,6 +189,10 @@ private:
     friend struct detail::WrapperAccess;
     void record(Call call, Target target, double number, std::string_view text);
     [[noreturn]] void fault(Call call, std::string target, std::string message);
+    // A call on a null wrapper, called `target` in messages ("null car"):
+    // recorded as a call, with `number`, as every call is, and then as the
+    // fault it is.
+    [[noreturn]] void nullCall(Call call, std::string target, double number);
     Actor& event() { return event_; }
 
     template <class GoOn>
@@ -218,6 +225,7 @@ private:
     OwnerId nextOwner_ = 1;
     Instrumentation stats_;
     std::function<void(const CallRecord&)> observer_;
+    std::function<void()> timerObserver_;
     std::vector<FaultRecord> faults_;
 
     std::shared_ptr<GameWrapper> gameWrapper_;
