@@ -127,11 +127,15 @@ ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, s
         timeline->sampleNow(session);
 
     const bool interactive = input.lines.interactive();
-    // Lines that a run writes on the same terminal would break into the
-    // progress line; they show the clock themselves.
+    // The progress of a run goes only where a person watches a terminal,
+    // never into a file (a prompt without a terminal of its own shows on
+    // standard error). Lines that a run writes on the same terminal would
+    // break into it; they show the clock themselves.
+    std::FILE* progressTerminal = input.lines.watchedTerminal();
     const bool runsWrite = settings.trace || settings.events;
-    std::FILE* const progressTerminal =
-        runsWrite && standardOutputIsTerminal() ? nullptr : input.lines.watchedTerminal();
+    if (progressTerminal != nullptr &&
+        (!isTerminal(progressTerminal) || (runsWrite && standardOutputIsTerminal())))
+        progressTerminal = nullptr;
     std::size_t lineNumber = 0;
     std::string caption;
     for (;;) {

@@ -10,8 +10,6 @@
 
 namespace nimbrel_sim {
 
-namespace {
-
 bool isTerminal(std::FILE* stream) {
 #if defined(_WIN32)
     return _isatty(_fileno(stream)) != 0;
@@ -19,8 +17,6 @@ bool isTerminal(std::FILE* stream) {
     return isatty(fileno(stream)) != 0;
 #endif
 }
-
-}  // namespace
 
 bool standardInputIsTerminal() {
     return isTerminal(stdin);
