@@ -17,6 +17,7 @@
 #include "stream_lines.h"
 #include "terminal.h"
 #include "timeline_svg.h"
+#include "version_report.h"
 
 using namespace nimbrel_sim;
 
@@ -61,6 +62,12 @@ std::vector<OpenScript> openScripts(const std::vector<std::string>& names) {
     return scripts;
 }
 
+// The module file named on the command line, or the one beside the program.
+std::filesystem::path modulePath(const Options& options) {
+    return options.module ? std::filesystem::absolute(*options.module)
+                          : moduleloader::defaultModulePath();
+}
+
 int play(const Options& options) {
     std::vector<OpenScript> scripts = openScripts(options.scripts);
     // Created before the first script plays, so that a path it cannot take
@@ -72,9 +79,8 @@ int play(const Options& options) {
         if (!picture)
             throw FileError("write the timeline", options.timeline->string(), errno);
     }
-    const RunSettings settings{options.module ? std::filesystem::absolute(*options.module)
-                                              : moduleloader::defaultModulePath(),
-                               options.trace, options.timeline.has_value(), options.hostBehaviour};
+    const RunSettings settings{modulePath(options), options.trace, options.timeline.has_value(),
+                               options.hostBehaviour};
 
     int status = ranToTheEnd;
     std::vector<RecordedRun> runs;
@@ -126,6 +132,10 @@ int main(int argc, char** argv) {
         const Options options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
         if (options.help) {
             std::cout << helpText;
+            return checkStandardOutput(ranToTheEnd);
+        }
+        if (options.version) {
+            reportVersions(std::cout, modulePath(options));
             return checkStandardOutput(ranToTheEnd);
         }
         return checkStandardOutput(play(options));

@@ -1,0 +1,58 @@
+# Installs this build into an empty folder and checks that the folder holds
+# the module as it was built, LICENSE, CHANGELOG.md and the players'
+# INSTALL.txt, and nothing else.
+#
+#   -DBINARY_DIR=...  this build's folder
+#   -DCONFIG=...      the configuration to install
+#   -DMODULE=...      the module this build made
+#   -DSOURCE_DIR=...  the checkout
+#   -DSCRATCH=...     the folder to install into, emptied first
+#   -DVERSION=...     the project's version
+
+cmake_minimum_required(VERSION 3.25)
+
+file(REMOVE_RECURSE "${SCRATCH}")
+execute_process(
+    COMMAND ${CMAKE_COMMAND} --install "${BINARY_DIR}" --config "${CONFIG}" --prefix "${SCRATCH}"
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed:\n${out}")
+endif()
+
+get_filename_component(module_name "${MODULE}" NAME)
+set(expected CHANGELOG.md INSTALL.txt LICENSE ${module_name})
+list(SORT expected)
+file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE "${SCRATCH}" "${SCRATCH}/*")
+list(SORT installed)
+if(NOT installed STREQUAL expected)
+    list(JOIN expected "\n  " expected_lines)
+    list(JOIN installed "\n  " installed_lines)
+    message(FATAL_ERROR "The installed tree holds\n  ${installed_lines}\nnot\n  ${expected_lines}")
+endif()
+
+set(problems "")
+foreach(pair IN ITEMS "${MODULE}|${module_name}" "${SOURCE_DIR}/LICENSE|LICENSE"
+                      "${SOURCE_DIR}/CHANGELOG.md|CHANGELOG.md")
+    string(REPLACE "|" ";" pair "${pair}")
+    list(GET pair 0 original)
+    list(GET pair 1 name)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${original}" "${SCRATCH}/${name}"
+                    RESULT_VARIABLE differs)
+    if(differs)
+        string(APPEND problems "\n  the installed ${name} is not ${original}")
+    endif()
+endforeach()
+
+# The players' guide, for this version: the module's place, the switch and the
+# range.
+file(READ "${SCRATCH}/INSTALL.txt" guide)
+foreach(text IN ITEMS "Nimbrel ${VERSION}\n" "folder from which the host loads its"
+                      "nimbrel_enabled" "nimbrel_boost_range" "(75,100)")
+    string(FIND "${guide}" "${text}" at)
+    if(at EQUAL -1)
+        string(APPEND problems "\n  INSTALL.txt lacks \"${text}\"")
+    endif()
+endforeach()
+if(problems)
+    message(FATAL_ERROR "The installed tree is wrong:${problems}")
+endif()

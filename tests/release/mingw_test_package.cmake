@@ -1,0 +1,103 @@
+# Makes the mingw-test zip of this build with cpack, checks it against its
+# SHA256SUMS with sha256sum, unzips it into an empty folder, checks the file
+# list, and plays the demo under Wine from the unzipped folder alone: the
+# programs find their DLLs and the module there, or nowhere.
+#
+#   -DCPACK=...        cpack
+#   -DCPACK_CONFIG=... this build's CPackConfig.cmake
+#   -DCONFIG=...       the configuration to package
+#   -DSHA256SUM=...    sha256sum
+#   -DEMULATOR=...     what runs a Windows program, a list
+#   -DMODULE=...       the module this build made
+#   -DSOURCE_DIR=...   the checkout
+#   -DSCRATCH=...      a folder for the zip and what it holds, emptied first
+#   -DVERSION=...      the project's version
+
+cmake_minimum_required(VERSION 3.25)
+
+set(package_name "Nimbrel-${VERSION}-mingw-test")
+set(made "${SCRATCH}/made")
+set(unpacked "${SCRATCH}/unpacked")
+file(REMOVE_RECURSE "${SCRATCH}")
+file(MAKE_DIRECTORY "${made}" "${unpacked}")
+
+function(run what)
+    cmake_parse_arguments(PARSE_ARGV 1 ARG "" "IN;OUTPUT" "COMMAND")
+    execute_process(COMMAND ${ARG_COMMAND} WORKING_DIRECTORY "${ARG_IN}"
+                    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    string(REPLACE "\r\n" "\n" out "${out}")
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "${what} failed (${status}):\n${out}\n${err}")
+    endif()
+    if(ARG_OUTPUT)
+        set(${ARG_OUTPUT} "${out}" PARENT_SCOPE)
+    endif()
+endfunction()
+
+run("cpack" IN "${made}"
+    COMMAND "${CPACK}" -G ZIP --config "${CPACK_CONFIG}" -C "${CONFIG}" -B "${made}")
+
+file(GLOB made_files LIST_DIRECTORIES false RELATIVE "${made}" "${made}/*")
+foreach(name IN ITEMS ${package_name}.zip SHA256SUMS)
+    if(NOT name IN_LIST made_files)
+        message(FATAL_ERROR "cpack made no ${name} in ${made}, only: ${made_files}")
+    endif()
+endforeach()
+file(STRINGS "${made}/SHA256SUMS" sums)
+if(NOT sums MATCHES "^[0-9a-f]+  ${package_name}\\.zip$")
+    message(FATAL_ERROR "SHA256SUMS should hold one line for ${package_name}.zip, not: ${sums}")
+endif()
+run("sha256sum -c SHA256SUMS" IN "${made}" COMMAND "${SHA256SUM}" -c SHA256SUMS)
+
+run("unzipping ${package_name}.zip" IN "${unpacked}"
+    COMMAND ${CMAKE_COMMAND} -E tar xf "${made}/${package_name}.zip")
+set(expected
+    CHANGELOG.md INSTALL.txt LICENSE NimbrelPlugin.dll nimbrel-sim.exe pluginsdk.dll
+    libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll)
+file(GLOB scenario_scripts RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/scenarios/*.nsim")
+if(NOT "scenarios/demo.nsim" IN_LIST scenario_scripts)
+    message(FATAL_ERROR "no scenarios/demo.nsim in ${SOURCE_DIR}")
+endif()
+list(APPEND expected ${scenario_scripts})
+list(TRANSFORM expected PREPEND "${package_name}/")
+list(SORT expected)
+file(GLOB_RECURSE unzipped LIST_DIRECTORIES false RELATIVE "${unpacked}" "${unpacked}/*")
+list(SORT unzipped)
+if(NOT unzipped STREQUAL expected)
+    list(JOIN expected "\n  " expected_lines)
+    list(JOIN unzipped "\n  " unzipped_lines)
+    message(FATAL_ERROR "${package_name}.zip holds\n  ${unzipped_lines}\nnot\n  ${expected_lines}")
+endif()
+
+set(folder "${unpacked}/${package_name}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${MODULE}" "${folder}/NimbrelPlugin.dll"
+                RESULT_VARIABLE differs)
+if(differs)
+    message(FATAL_ERROR "The zip's NimbrelPlugin.dll is not the one this build made, ${MODULE}")
+endif()
+file(READ "${folder}/INSTALL.txt" guide)
+foreach(text IN ITEMS "NOT FOR THE GAME" "nimbrel-sim.exe scenarios\\demo.nsim"
+                      "wine nimbrel-sim.exe scenarios/demo.nsim")
+    string(FIND "${guide}" "${text}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "The zip's INSTALL.txt lacks \"${text}\"")
+    endif()
+endforeach()
+
+# The program beside its module: the one it names and loads is the zip's.
+run("nimbrel-sim.exe --version" IN "${folder}" OUTPUT version_report
+    COMMAND ${EMULATOR} "${folder}/nimbrel-sim.exe" --version)
+string(REGEX REPLACE "([.+])" "\\\\\\1" package_pattern "${package_name}")
+if(NOT version_report MATCHES "module: [^\n]*${package_pattern}[/\\\\]NimbrelPlugin\\.dll\n"
+   OR NOT version_report MATCHES "module version: \"${VERSION}\"\n")
+    message(FATAL_ERROR "nimbrel-sim.exe --version in the zip's folder says:\n${version_report}")
+endif()
+
+# The demo as INSTALL.txt tells it: every expect of the script holds.
+run("the demo" IN "${folder}" OUTPUT demo
+    COMMAND ${EMULATOR} "${folder}/nimbrel-sim.exe" scenarios/demo.nsim)
+string(FIND "${demo}" "-- scenarios/demo.nsim:" at)
+if(at EQUAL -1)
+    message(FATAL_ERROR "The demo did not play:\n${demo}")
+endif()
+message(STATUS "${package_name}.zip plays the demo under Wine")
