@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "module_loader/module_library.h"
-#include "script_runner.h"
-#include "stream_lines.h"
-#include "text_width.h"
-#include "timeline_svg.h"
+#include "script/runner.h"
+#include "script/stream_lines.h"
+#include "timeline/svg.h"
+#include "timeline/text_width.h"
 
 using namespace nimbrel_sim;
 
@@ -244,7 +244,7 @@ std::string busyPicture() {
     std::ostringstream err;
     StreamLines source(script);
     ScriptOutcome outcome = runScript(
-        {"busy.nsim", source}, {moduleloader::defaultModulePath(), false, true, {}}, out, err);
+        {"busy.nsim", source}, {module_loader::defaultModulePath(), false, true, {}}, out, err);
     EXPECT_EQ(outcome.status, 0) << err.str();
     return renderTimelineSvg({std::move(*outcome.timeline)});
 }
