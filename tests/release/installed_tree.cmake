@@ -10,6 +10,7 @@
 #   -DVERSION=...     the project's version
 
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/file_list.cmake)
 
 file(REMOVE_RECURSE "${SCRATCH}")
 execute_process(
@@ -20,15 +21,8 @@ if(NOT status EQUAL 0)
 endif()
 
 get_filename_component(module_name "${MODULE}" NAME)
-set(expected CHANGELOG.md INSTALL.txt LICENSE ${module_name})
-list(SORT expected)
-file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE "${SCRATCH}" "${SCRATCH}/*")
-list(SORT installed)
-if(NOT installed STREQUAL expected)
-    list(JOIN expected "\n  " expected_lines)
-    list(JOIN installed "\n  " installed_lines)
-    message(FATAL_ERROR "The installed tree holds\n  ${installed_lines}\nnot\n  ${expected_lines}")
-endif()
+require_file_list("${SCRATCH}" "The installed tree"
+                  CHANGELOG.md INSTALL.txt LICENSE ${module_name})
 
 set(problems "")
 foreach(pair IN ITEMS "${MODULE}|${module_name}" "${SOURCE_DIR}/LICENSE|LICENSE"

@@ -14,6 +14,7 @@
 #   -DVERSION=...      the project's version
 
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/file_list.cmake)
 
 set(package_name "Nimbrel-${VERSION}-mingw-test")
 set(made "${SCRATCH}/made")
@@ -60,14 +61,7 @@ if(NOT "scenarios/demo.nsim" IN_LIST scenario_scripts)
 endif()
 list(APPEND expected ${scenario_scripts})
 list(TRANSFORM expected PREPEND "${package_name}/")
-list(SORT expected)
-file(GLOB_RECURSE unzipped LIST_DIRECTORIES false RELATIVE "${unpacked}" "${unpacked}/*")
-list(SORT unzipped)
-if(NOT unzipped STREQUAL expected)
-    list(JOIN expected "\n  " expected_lines)
-    list(JOIN unzipped "\n  " unzipped_lines)
-    message(FATAL_ERROR "${package_name}.zip holds\n  ${unzipped_lines}\nnot\n  ${expected_lines}")
-endif()
+require_file_list("${unpacked}" "${package_name}.zip" ${expected})
 
 set(folder "${unpacked}/${package_name}")
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${MODULE}" "${folder}/NimbrelPlugin.dll"
