@@ -10,7 +10,7 @@
 #   -DVERSION=...     the project's version
 
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/file_list.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/package_checks.cmake)
 
 file(REMOVE_RECURSE "${SCRATCH}")
 execute_process(
@@ -37,16 +37,11 @@ foreach(pair IN ITEMS "${MODULE}|${module_name}" "${SOURCE_DIR}/LICENSE|LICENSE"
     endif()
 endforeach()
 
-# The players' guide, for this version: the module's place, the switch and the
-# range.
-file(READ "${SCRATCH}/INSTALL.txt" guide)
-foreach(text IN ITEMS "Nimbrel ${VERSION}\n" "folder from which the host loads its"
-                      "nimbrel_enabled" "nimbrel_boost_range" "(75,100)")
-    string(FIND "${guide}" "${text}" at)
-    if(at EQUAL -1)
-        string(APPEND problems "\n  INSTALL.txt lacks \"${text}\"")
-    endif()
-endforeach()
 if(problems)
     message(FATAL_ERROR "The installed tree is wrong:${problems}")
 endif()
+
+# The players' guide, for this version: the module's place, the switch and the
+# range.
+require_texts("${SCRATCH}/INSTALL.txt" "Nimbrel ${VERSION}\n" "folder from which the host loads its"
+              "nimbrel_enabled" "nimbrel_boost_range" "(75,100)")

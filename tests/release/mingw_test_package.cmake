@@ -14,44 +14,13 @@
 #   -DVERSION=...      the project's version
 
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/file_list.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/package_checks.cmake)
 
 set(package_name "Nimbrel-${VERSION}-mingw-test")
-set(made "${SCRATCH}/made")
 set(unpacked "${SCRATCH}/unpacked")
-file(REMOVE_RECURSE "${SCRATCH}")
-file(MAKE_DIRECTORY "${made}" "${unpacked}")
+make_zip("${CPACK}" "${CPACK_CONFIG}" "${CONFIG}" "${SHA256SUM}" ${package_name}
+         "${SCRATCH}/made" "${unpacked}")
 
-function(run what)
-    cmake_parse_arguments(PARSE_ARGV 1 ARG "" "IN;OUTPUT" "COMMAND")
-    execute_process(COMMAND ${ARG_COMMAND} WORKING_DIRECTORY "${ARG_IN}"
-                    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-    string(REPLACE "\r\n" "\n" out "${out}")
-    if(NOT status EQUAL 0)
-        message(FATAL_ERROR "${what} failed (${status}):\n${out}\n${err}")
-    endif()
-    if(ARG_OUTPUT)
-        set(${ARG_OUTPUT} "${out}" PARENT_SCOPE)
-    endif()
-endfunction()
-
-run("cpack" IN "${made}"
-    COMMAND "${CPACK}" -G ZIP --config "${CPACK_CONFIG}" -C "${CONFIG}" -B "${made}")
-
-file(GLOB made_files LIST_DIRECTORIES false RELATIVE "${made}" "${made}/*")
-foreach(name IN ITEMS ${package_name}.zip SHA256SUMS)
-    if(NOT name IN_LIST made_files)
-        message(FATAL_ERROR "cpack made no ${name} in ${made}, only: ${made_files}")
-    endif()
-endforeach()
-file(STRINGS "${made}/SHA256SUMS" sums)
-if(NOT sums MATCHES "^[0-9a-f]+  ${package_name}\\.zip$")
-    message(FATAL_ERROR "SHA256SUMS should hold one line for ${package_name}.zip, not: ${sums}")
-endif()
-run("sha256sum -c SHA256SUMS" IN "${made}" COMMAND "${SHA256SUM}" -c SHA256SUMS)
-
-run("unzipping ${package_name}.zip" IN "${unpacked}"
-    COMMAND ${CMAKE_COMMAND} -E tar xf "${made}/${package_name}.zip")
 set(expected
     CHANGELOG.md INSTALL.txt LICENSE NimbrelPlugin.dll nimbrel-sim.exe pluginsdk.dll
     libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll)
@@ -69,14 +38,8 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${MODULE}" "${folder}
 if(differs)
     message(FATAL_ERROR "The zip's NimbrelPlugin.dll is not the one this build made, ${MODULE}")
 endif()
-file(READ "${folder}/INSTALL.txt" guide)
-foreach(text IN ITEMS "NOT FOR THE GAME" "nimbrel-sim.exe scenarios\\demo.nsim"
-                      "wine nimbrel-sim.exe scenarios/demo.nsim")
-    string(FIND "${guide}" "${text}" at)
-    if(at EQUAL -1)
-        message(FATAL_ERROR "The zip's INSTALL.txt lacks \"${text}\"")
-    endif()
-endforeach()
+require_texts("${folder}/INSTALL.txt" "NOT FOR THE GAME" "nimbrel-sim.exe scenarios\\demo.nsim"
+              "wine nimbrel-sim.exe scenarios/demo.nsim")
 
 # The program beside its module: the one it names and loads is the zip's.
 run("nimbrel-sim.exe --version" IN "${folder}" OUTPUT version_report
