@@ -661,9 +661,10 @@ INSTANTIATE_TEST_SUITE_P(
                         TypedWhen::WhileACommandWorks),
         testing::Values(TypedAhead{"CtrlDAlone", "\x04", "nimbrel-sim> "},
                         TypedAhead{"ShowThenCtrlD", "show\r\x04", " at 0.000000 s --"},
-                        TypedAhead{"ClockAfterARun", "cars 2\rload\rrun 3\rshow\r\x04",
-                                   " at 3.000000 s --\r\ngame       no game, event present\r\n"
-                                   "plug-in    on; range 0.75 to 1"})),
+                        TypedAhead{
+                            "ClockAfterARun", "cars 2\rload\rrun 3\rshow\r\x04",
+                            " at 3.000000 s --\r\ngame       no game, event present\r\n"
+                            "plug-in    on; range 75-100 % (nimbrel_boost_range \"(75,100)\")"})),
     typeaheadName);
 
 // The terminal goes back to the mode it was found in on every way out.

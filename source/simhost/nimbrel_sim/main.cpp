@@ -80,7 +80,7 @@ int play(const Options& options) {
             throw FileError("write the timeline", options.timeline->string(), errno);
     }
     const RunSettings settings{modulePath(options), options.trace, options.timeline.has_value(),
-                               options.hostBehaviour};
+                               options.hostBehaviour, options.events};
 
     int status = ranToTheEnd;
     std::vector<RecordedRun> runs;
