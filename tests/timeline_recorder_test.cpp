@@ -227,7 +227,10 @@ TEST_P(RecorderAgainstFullCopies, RecordsEveryCarAndTheContextAlike) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(RandomSessions, RecorderAgainstFullCopies, ::testing::Range(1u, 7u));
+INSTANTIATE_TEST_SUITE_P(RandomSessions, RecorderAgainstFullCopies, ::testing::Range(1u, 7u),
+                         [](const ::testing::TestParamInfo<unsigned>& info) {
+                             return "Seed" + std::to_string(info.param);
+                         });
 
 RecordedRun recordScript(const std::string& script) {
     std::istringstream lines(script);
@@ -237,6 +240,11 @@ RecordedRun recordScript(const std::string& script) {
     ScriptOutcome outcome = runScript(
         {"exact.nsim", source}, {moduleloader::defaultModulePath(), false, true, {}}, out, err);
     EXPECT_EQ(outcome.status, ranToTheEnd) << err.str();
+    if (!outcome.timeline) {
+        // The callers' first check, of the lanes' count, then stops them.
+        ADD_FAILURE() << "the script recorded no timeline";
+        return {};
+    }
     return std::move(*outcome.timeline);
 }
 
