@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/host_handles.h"
+#include "module_host/host_handles.h"
 #include "plugin.h"
 #include "sim/world.h"
 
@@ -16,7 +16,7 @@ struct OfflineMatch {
         for (int index = 0; index < cars; ++index) {
             world.setBoostFill(index, index % 2 == 0 ? 0.9f : 0.3f);
         }
-        simhost::attachHostHandles(world, plugin);
+        module_host::attachHostHandles(world, plugin);
     }
 
     // Declared first: the world outlives the plug-in that points into it.

@@ -40,7 +40,7 @@ function(nimbrel_unit_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE
-        GTest::gtest GTest::gtest_main sim host Threads::Threads)
+        GTest::gtest GTest::gtest_main sim module_host Threads::Threads)
     if(ARG_CORE)
         target_link_libraries(${name} PRIVATE nimbrel_core)
     endif()

@@ -14,7 +14,7 @@
 #include <tuple>
 #include <vector>
 
-#include "host/host_handles.h"
+#include "module_host/host_handles.h"
 #include "plugin.h"
 #include "sim/world.h"
 #include "support/host_behaviours.h"
@@ -112,7 +112,7 @@ public:
         world.car(1).hidden2 = 1;
         world.car(2).present = false;
         world.car(2).hiddenSelf = 1;
-        simhost::attachHostHandles(world, plugin);
+        module_host::attachHostHandles(world, plugin);
         plugin.onLoad();
 
         model.cars[0].fillInRange = true;

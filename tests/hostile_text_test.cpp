@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/module_host.h"
+#include "module_host/module_host.h"
 #include "plugin.h"
 #include "sim/world.h"
 #include "support/built_module.h"
@@ -65,7 +65,7 @@ protected:
     bool carHidden() { return world.car(0).hidden2 == 1 && world.car(0).hiddenSelf == 1; }
 
     sim::World world;
-    simhost::ModuleHost host{world};
+    module_host::ModuleHost host{world};
     NimbrelPlugin* plugin = nullptr;
 };
 
@@ -193,7 +193,7 @@ TEST_F(HostileText, ANonNumericEnablingTextSwitchesOffCleanly) {
 TEST(HostileTextAtLoad, KeepsTheDefaultRange) {
     sim::World world;
     world.setCvar("nimbrel_boost_range", "(" + std::string(sixteenMiB, '\t') + "10,20)");
-    simhost::ModuleHost host(world);
+    module_host::ModuleHost host(world);
     host.open(builtModulePath());
     auto& plugin = static_cast<NimbrelPlugin&>(host.load());
     EXPECT_EQ(plugin.boostRange.lower, 0.75f);

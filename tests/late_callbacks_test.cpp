@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/host_handles.h"
+#include "module_host/host_handles.h"
 #include "plugin.h"
 #include "sim/world.h"
 #include "support/host_checks.h"
@@ -32,7 +32,7 @@ class LateCallbacks : public ::testing::Test {
 protected:
     NimbrelPlugin& loadPlugin() {
         auto& plugin = static_cast<NimbrelPlugin&>(**getPlugin());
-        simhost::attachHostHandles(world, plugin);
+        module_host::attachHostHandles(world, plugin);
         plugin.onLoad();
         return plugin;
     }
@@ -90,12 +90,12 @@ TEST_F(LateCallbacks, AnOldChainNeverDrivesTheNextObject) {
 TEST_F(LateCallbacks, AnOldChainNeverDrivesANewObjectAtTheSameAddress) {
     alignas(NimbrelPlugin) unsigned char storage[sizeof(NimbrelPlugin)];
     auto* first = new (storage) NimbrelPlugin;
-    simhost::attachHostHandles(world, *first);
+    module_host::attachHostHandles(world, *first);
     first->setEnabled(true);
     first->~NimbrelPlugin();
 
     auto* second = new (storage) NimbrelPlugin;
-    simhost::attachHostHandles(world, *second);
+    module_host::attachHostHandles(world, *second);
     const std::uint64_t callsBefore = world.stats().totalCalls();
     world.advance(3'000'000);
 
@@ -119,7 +119,7 @@ protected:
         // memory still reads as it was: a guard that lost track of it would
         // let its callbacks through, and the counts below would show it.
         for (std::optional<NimbrelPlugin>& object : objects) {
-            simhost::attachHostHandles(world, object.emplace());
+            module_host::attachHostHandles(world, object.emplace());
             object->onLoad();
         }
     }

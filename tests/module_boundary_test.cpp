@@ -12,7 +12,7 @@
 #include <string>
 
 #include "bakkesmod/plugin/bakkesmodplugin.h"
-#include "host/module_host.h"
+#include "module_host/module_host.h"
 #include "module_loader/module_library.h"
 #include "plugin.h"
 #include "sim/world.h"
@@ -22,7 +22,7 @@
 using BakkesMod::Plugin::BakkesModPlugin;
 using CreateFn = BakkesMod::Plugin::CreatePluginFn;
 using ReleaseFn = BakkesMod::Plugin::ReleasePluginFn;
-using moduleloader::ModuleLibrary;
+using module_loader::ModuleLibrary;
 
 namespace {
 
@@ -53,7 +53,7 @@ protected:
     }
 
     sim::World world;
-    simhost::ModuleHost host{world};
+    module_host::ModuleHost host{world};
     CreateFn getPlugin = nullptr;
     ReleaseFn deleteMe = nullptr;
 };
@@ -111,11 +111,11 @@ TEST_F(ModuleBoundary, KeepsItsOwnHandleAndClassInside) {
 
 // The host names the file in its message; the loader gives the reason.
 TEST(ModuleLoading, RefusesAFileItCannotLoad) {
-    const std::filesystem::path missing = moduleloader::programDirectory() / "NoSuchModule.bin";
+    const std::filesystem::path missing = module_loader::programDirectory() / "NoSuchModule.bin";
     EXPECT_THROW(ModuleLibrary::open(missing), std::runtime_error);
     sim::World world;
-    simhost::ModuleHost host(world);
-    EXPECT_THROW(host.open(missing), simhost::HostError);
+    module_host::ModuleHost host(world);
+    EXPECT_THROW(host.open(missing), module_host::HostError);
     EXPECT_FALSE(host.isOpen());
 }
 

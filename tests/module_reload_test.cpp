@@ -9,8 +9,8 @@
 #include <iostream>
 #include <string>
 
-#include "host/host_handles.h"
-#include "host/module_host.h"
+#include "module_host/host_handles.h"
+#include "module_host/module_host.h"
 #include "module_loader/module_library.h"
 #include "sim/world.h"
 #include "support/built_module.h"
@@ -51,7 +51,7 @@ protected:
         world.setCvar("nimbrel_boost_range", "(75,100)");
         const long usersBefore = handleUsers();
 
-        simhost::ModuleHost host(world);
+        module_host::ModuleHost host(world);
         host.open(modulePath);
         host.load();
         ASSERT_EQ(handleUsers(), usersBefore + 1) << "one plug-in object holds the handles";
@@ -88,7 +88,7 @@ protected:
         ASSERT_TRUE(isHidden(1));
 
         host.unload();
-        ASSERT_FALSE(moduleloader::ModuleLibrary::isLoaded(modulePath))
+        ASSERT_FALSE(module_loader::ModuleLibrary::isLoaded(modulePath))
             << "the loader still holds the module";
         ASSERT_FALSE(isFileMapped(modulePath)) << "the module is still mapped";
         ASSERT_EQ(world.stats().aliveWrappers(), 0);
@@ -155,11 +155,11 @@ TEST_F(ModuleReload, AThousandCyclesLeaveNothingBehind) {
 // when the module goes.
 TEST_F(ModuleReload, UnloadingWithoutDeleteMeDestroysTheObjectWithTheModule) {
     const long usersBefore = handleUsers();
-    simhost::ModuleHost host(world);
+    module_host::ModuleHost host(world);
     host.open(modulePath);
-    simhost::attachHostHandles(world, **host.descriptor().createFn());
+    module_host::attachHostHandles(world, **host.descriptor().createFn());
     ASSERT_EQ(handleUsers(), usersBefore + 1);
-    EXPECT_TRUE(moduleloader::ModuleLibrary::isLoaded(modulePath))
+    EXPECT_TRUE(module_loader::ModuleLibrary::isLoaded(modulePath))
         << "the probes see an open module";
     EXPECT_TRUE(isFileMapped(modulePath));
     host.unload();

@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "commands.h"
-#include "host.h"
 #include "module_loader/module_library.h"
-#include "script_errors.h"
-#include "script_runner.h"
-#include "script_syntax.h"
-#include "stream_lines.h"
-#include "timeline_recorder.h"
-#include "timeline_svg.h"
+#include "script/commands.h"
+#include "script/errors.h"
+#include "script/runner.h"
+#include "script/stream_lines.h"
+#include "script/syntax.h"
+#include "session/session.h"
+#include "timeline/recorder.h"
+#include "timeline/svg.h"
 
 using namespace nimbrel_sim;
 
@@ -36,32 +36,32 @@ public:
         std::vector<CarState> cars;
     };
 
-    void callObserved(Host& host, sim::Micros at) {
-        settle(host);
+    void callObserved(Session& session, sim::Micros at) {
+        settle(session);
         unsettledAt_ = at;
     }
-    void settle(Host& host) {
+    void settle(Session& session) {
         if (unsettledAt_)
-            take(host, *unsettledAt_);
+            take(session, *unsettledAt_);
         unsettledAt_.reset();
     }
-    void afterCommand(Host& host) {
-        settle(host);
-        take(host, host.world().now());
+    void afterCommand(Session& session) {
+        settle(session);
+        take(session, session.world().now());
     }
 
     std::vector<Snapshot> snapshots;
 
 private:
-    void take(Host& host, sim::Micros at) {
-        sim::World& world = host.world();
+    void take(Session& session, sim::Micros at) {
+        sim::World& world = session.world();
         Snapshot snapshot{at,
                           {world.gameKind(),
                            world.eventPresent(),
-                           host.libraryOpen() ? PluginPhase::Released : PluginPhase::NotLoaded,
+                           session.libraryOpen() ? PluginPhase::Released : PluginPhase::NotLoaded,
                            {0, 0}},
                           {}};
-        if (const std::optional<PluginView> plugin = host.pluginView()) {
+        if (const std::optional<PluginView> plugin = session.pluginView()) {
             snapshot.context.phase =
                 plugin->runState == LoopState::Idle ? PluginPhase::Off : PluginPhase::On;
             snapshot.context.range = plugin->boostRange;
@@ -119,33 +119,33 @@ struct RecordedBothWays {
 };
 
 RecordedBothWays playWithBothRecorders(const std::vector<std::string>& lines) {
-    Host host(moduleloader::defaultModulePath());
+    Session session(module_loader::defaultModulePath());
     TimelineRecorder fast("random");
     FullCopyRecorder full;
-    host.world().setCallObserver([&](const sim::CallRecord& record) {
-        fast.callObserved(host, record);
-        full.callObserved(host, record.at);
+    session.world().setCallObserver([&](const sim::CallRecord& record) {
+        fast.callObserved(session, record);
+        full.callObserved(session, record.at);
     });
-    fast.sampleNow(host);
-    full.afterCommand(host);
+    fast.sampleNow(session);
+    full.afterCommand(session);
     std::ostringstream out;
     for (const std::string& line : lines) {
         const std::vector<Word> words = splitWords(line);
-        fast.settle(host);
-        full.settle(host);
-        CommandContext context{host, out, "random", "", &fast};
+        fast.settle(session);
+        full.settle(session);
+        CommandContext context{session, out, "random", "", &fast};
         try {
             runCommand(context, line, words);
         } catch (const std::exception&) {
             // Refused, as a load twice is: the world is as the command left it.
             continue;
         }
-        fast.sampleNow(host);
-        full.afterCommand(host);
+        fast.sampleNow(session);
+        full.afterCommand(session);
     }
-    RecordedBothWays result{fast.finish(host), {}};
-    full.afterCommand(host);
-    host.world().setCallObserver(nullptr);
+    RecordedBothWays result{fast.finish(session), {}};
+    full.afterCommand(session);
+    session.world().setCallObserver(nullptr);
     result.full = std::move(full.snapshots);
     return result;
 }
@@ -238,7 +238,7 @@ RecordedRun recordScript(const std::string& script) {
     std::ostringstream err;
     StreamLines source(lines);
     ScriptOutcome outcome = runScript(
-        {"exact.nsim", source}, {moduleloader::defaultModulePath(), false, true, {}}, out, err);
+        {"exact.nsim", source}, {module_loader::defaultModulePath(), false, true, {}}, out, err);
     EXPECT_EQ(outcome.status, ranToTheEnd) << err.str();
     if (!outcome.timeline) {
         // The callers' first check, of the lanes' count, then stops them.

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "module_loader/module_library.h"
-#include "script_runner.h"
-#include "stream_lines.h"
-#include "text_width.h"
-#include "timeline_svg.h"
+#include "script/runner.h"
+#include "script/stream_lines.h"
+#include "timeline/svg.h"
+#include "timeline/text_width.h"
 
 using namespace nimbrel_sim;
 
@@ -246,7 +246,7 @@ void drawBusyScript(std::string& svg) {
     std::ostringstream err;
     StreamLines source(script);
     ScriptOutcome outcome = runScript(
-        {"busy.nsim", source}, {moduleloader::defaultModulePath(), false, true, {}}, out, err);
+        {"busy.nsim", source}, {module_loader::defaultModulePath(), false, true, {}}, out, err);
     ASSERT_EQ(outcome.status, 0) << err.str();
     ASSERT_TRUE(outcome.timeline.has_value());
     svg = renderTimelineSvg({std::move(*outcome.timeline)});

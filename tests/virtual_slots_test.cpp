@@ -11,15 +11,15 @@
 #include <memory>
 
 #include "bakkesmod/plugin/bakkesmodplugin.h"
-#include "host/host_handles.h"
-#include "host/module_host.h"
+#include "module_host/host_handles.h"
+#include "module_host/module_host.h"
 #include "module_loader/module_library.h"
 #include "sim/world.h"
 #include "support/built_module.h"
 #include "support/host_checks.h"
 
 using BakkesMod::Plugin::BakkesModPlugin;
-using moduleloader::ModuleLibrary;
+using module_loader::ModuleLibrary;
 
 namespace {
 
@@ -54,7 +54,7 @@ void* slotOf(const BakkesModPlugin& object, std::size_t slot) {
 #endif
 void callSlot(BakkesModPlugin& object, std::size_t slot) {
     using Slot = void (*)(BakkesModPlugin*);
-    moduleloader::asFunction<Slot>(slotOf(object, slot))(&object);
+    module_loader::asFunction<Slot>(slotOf(object, slot))(&object);
 }
 
 class VirtualSlots : public ::testing::Test {
@@ -69,7 +69,7 @@ protected:
     }
 
     sim::World world;
-    simhost::ModuleHost host{world};
+    module_host::ModuleHost host{world};
     BakkesModPlugin* object = nullptr;
 };
 
@@ -82,7 +82,7 @@ TEST_F(VirtualSlots, SlotOneIsOnUnloadWhichNeedsNoHandles) {
 }
 
 TEST_F(VirtualSlots, SlotZeroIsOnLoadWhichRegistersBothVariables) {
-    simhost::attachHostHandles(world, *object);
+    module_host::attachHostHandles(world, *object);
     {
         // What the module registers is its own, so that unloading drops it.
         sim::World::OwnerScope module(world, host.owner());

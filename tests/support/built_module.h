@@ -6,5 +6,5 @@
 
 // The module file that the build put beside this test program.
 inline std::filesystem::path builtModulePath() {
-    return moduleloader::programDirectory() / NIMBREL_MODULE_FILE_NAME;
+    return module_loader::programDirectory() / NIMBREL_MODULE_FILE_NAME;
 }

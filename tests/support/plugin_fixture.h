@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/host_handles.h"
+#include "module_host/host_handles.h"
 #include "plugin.h"
 #include "sim/world.h"
 #include "support/host_checks.h"
@@ -38,7 +38,7 @@ inline const char* runStateName(RunState state) {
 class PluginFixture : public ::testing::Test {
 protected:
     PluginFixture() {
-        simhost::attachHostHandles(world, plugin);
+        module_host::attachHostHandles(world, plugin);
         world.setCallObserver([this](const sim::CallRecord& record) {
             calls.push_back({record.call, std::string(record.text), sim::formatCallRecord(record)});
         });

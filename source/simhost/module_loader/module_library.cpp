@@ -16,7 +16,7 @@
 #include <dlfcn.h>
 #endif
 
-namespace moduleloader {
+namespace module_loader {
 
 namespace {
 
@@ -135,4 +135,4 @@ std::filesystem::path defaultModulePath() {
     return program.empty() ? std::filesystem::path(fileName) : program.parent_path() / fileName;
 }
 
-}  // namespace moduleloader
+}  // namespace module_loader

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <memory>
 
-namespace moduleloader {
+namespace module_loader {
 
 // A module file opened the way the host opens one: the only place that knows
 // how the platform loads a library and finds a symbol in it.
@@ -51,4 +51,4 @@ std::filesystem::path programDirectory();
 // The module file this platform's host looks for beside the program.
 std::filesystem::path defaultModulePath();
 
-}  // namespace moduleloader
+}  // namespace module_loader

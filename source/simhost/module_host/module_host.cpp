@@ -1,0 +1,143 @@
+#include "module_host/module_host.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "module_host/host_handles.h"
+
+using BakkesMod::Plugin::BakkesModPlugin;
+using BakkesMod::Plugin::CreatePluginFn;
+using BakkesMod::Plugin::PluginDescriptor;
+using BakkesMod::Plugin::ReleasePluginFn;
+using module_loader::asFunction;
+using module_loader::ModuleLibrary;
+
+namespace module_host {
+
+namespace {
+
+// A text from the module, which may hold any bytes, fit for a message: in
+// double quotes, printable ASCII as it is and any other byte escaped, cut
+// after 64 bytes.
+std::string quoted(std::string_view text) {
+    constexpr std::size_t shown = 64;
+    std::string out = "\"";
+    for (const char c : text.substr(0, shown)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f && c != '"' && c != '\\') {
+            out += c;
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            out += escaped;
+        }
+    }
+    out += text.size() > shown ? "\"..." : "\"";
+    return out;
+}
+
+}  // namespace
+
+ModuleHost::ModuleHost(sim::World& world) : world_(world) {}
+
+ModuleHost::~ModuleHost() {
+    try {
+        if (isOpen())
+            unload();
+    } catch (...) {
+        // Whoever owned this host is going; a module that throws as it leaves
+        // has nobody left to tell.
+    }
+}
+
+void ModuleHost::open(const std::filesystem::path& path) {
+    if (isOpen())
+        throw HostError("the module " + library_->path().string() + " is open already");
+    const auto refuse = [&](const std::string& reason) {
+        return HostError("cannot load the module " + path.string() + ": " + reason);
+    };
+    std::unique_ptr<ModuleLibrary> library;
+    try {
+        library = ModuleLibrary::open(path);
+    } catch (const std::runtime_error& error) {
+        throw refuse(error.what());
+    }
+
+    const auto* descriptor = static_cast<const PluginDescriptor*>(library->find("exports"));
+    const auto getPlugin = asFunction<CreatePluginFn>(library->find("getPlugin"));
+    const auto deleteMe = asFunction<ReleasePluginFn>(library->find("deleteMe"));
+    if (descriptor == nullptr)
+        throw refuse("it exports no descriptor named exports");
+    if (getPlugin == nullptr)
+        throw refuse("it exports no getPlugin");
+    if (deleteMe == nullptr)
+        throw refuse("it exports no deleteMe");
+    if (descriptor->apiVersion != BakkesMod::Plugin::pluginApiVersion) {
+        throw refuse("its descriptor gives apiVersion " + std::to_string(descriptor->apiVersion) +
+                     ", but this host speaks " +
+                     std::to_string(BakkesMod::Plugin::pluginApiVersion));
+    }
+    if (descriptor->className == nullptr ||
+        std::strcmp(descriptor->className, hostedClassName) != 0) {
+        throw refuse("its descriptor names the class " +
+                     (descriptor->className != nullptr ? quoted(descriptor->className) : "null") +
+                     ", but this host plays \"" + hostedClassName + "\"");
+    }
+    if (descriptor->createFn != getPlugin || descriptor->releaseFn != deleteMe)
+        throw refuse("its descriptor's createFn and releaseFn are not its getPlugin and deleteMe");
+
+    library_ = std::move(library);
+    descriptor_ = descriptor;
+    owner_ = world_.newOwner();
+}
+
+BakkesModPlugin& ModuleHost::load() {
+    if (!isOpen())
+        throw HostError("no module is loaded");
+    if (plugin_)
+        throw HostError("the host still holds a plug-in object; release it first");
+    sim::World::OwnerScope owner(world_, owner_);
+    std::shared_ptr<BakkesModPlugin>* handle = descriptor_->createFn();
+    if (handle == nullptr || !*handle) {
+        throw HostError("the module " + library_->path().string() +
+                        " gave no plug-in object from getPlugin");
+    }
+    plugin_ = *handle;
+    attachHostHandles(world_, *plugin_);
+    plugin_->onLoad();
+    return *plugin_;
+}
+
+void ModuleHost::release() {
+    if (!plugin_)
+        throw HostError("the host holds no plug-in object to release");
+    sim::World::OwnerScope owner(world_, owner_);
+    // The host's copy goes last whatever the module does, so that a module
+    // that throws here cannot leave the host holding a half-released object.
+    std::shared_ptr<BakkesModPlugin> held = std::move(plugin_);
+    held->onUnload();
+    descriptor_->releaseFn();
+    held.reset();
+}
+
+void ModuleHost::unload() {
+    if (!isOpen())
+        throw HostError("no module is loaded");
+    // The module's callbacks are its own code: they go before the code does,
+    // whatever its release does.
+    struct CloseAtEnd {
+        ModuleHost& host;
+        ~CloseAtEnd() {
+            host.world_.dropOwnedBy(host.owner_);
+            host.descriptor_ = nullptr;
+            host.library_.reset();
+        }
+    } closeAtEnd{*this};
+    if (plugin_)
+        release();
+}
+
+}  // namespace module_host

@@ -1,0 +1,141 @@
+// nimbrel-sim: a headless host that loads the Nimbrel module file, drives it
+// through its whole lifecycle from scripts, and reports what it did.
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "module_loader/module_library.h"
+#include "script/command_line.h"
+#include "script/errors.h"
+#include "script/prompt.h"
+#include "script/runner.h"
+#include "script/stream_lines.h"
+#include "script/terminal.h"
+#include "timeline/svg.h"
+
+using namespace nimbrel_sim;
+
+namespace {
+
+// A file the program cannot open or write; the message says which and why.
+class FileError : public std::runtime_error {
+public:
+    FileError(const std::string& what, const std::string& name, int reason)
+        : std::runtime_error("cannot " + what + " " + name + ": " +
+                             (reason != 0 ? std::generic_category().message(reason)
+                                          : std::string("the platform gives no reason"))) {}
+};
+
+struct OpenScript {
+    std::string name;
+    std::unique_ptr<std::ifstream> file;  // null for standard input
+};
+
+// Every script is opened before the first one runs, so that a misspelt name
+// fails at once rather than after the scripts before it.
+std::vector<OpenScript> openScripts(const std::vector<std::string>& names) {
+    std::vector<OpenScript> scripts;
+    for (const std::string& name : names) {
+        if (name == "-") {
+            scripts.push_back({"<stdin>", nullptr});
+            continue;
+        }
+        // A directory opens for reading on some systems, and then fails at
+        // the first read.
+        std::error_code error;
+        if (std::filesystem::is_directory(name, error))
+            throw FileError("read the script", name, EISDIR);
+        errno = 0;
+        auto file = std::make_unique<std::ifstream>(name, std::ios::binary);
+        if (!*file)
+            throw FileError("read the script", name, errno);
+        scripts.push_back({name, std::move(file)});
+    }
+    if (scripts.empty())
+        scripts.push_back({"<stdin>", nullptr});
+    return scripts;
+}
+
+int play(const Options& options) {
+    std::vector<OpenScript> scripts = openScripts(options.scripts);
+    // Created before the first script plays, so that a path it cannot take
+    // fails at once instead of after the whole run.
+    std::ofstream picture;
+    if (options.timeline) {
+        errno = 0;
+        picture.open(*options.timeline, std::ios::binary);
+        if (!picture)
+            throw FileError("write the timeline", options.timeline->string(), errno);
+    }
+    const RunSettings settings{options.module ? std::filesystem::absolute(*options.module)
+                                              : module_loader::defaultModulePath(),
+                               options.trace, options.timeline.has_value(), options.hostBehaviour};
+
+    int status = ranToTheEnd;
+    std::vector<RecordedRun> runs;
+    for (OpenScript& script : scripts) {
+        std::optional<StreamLines> fromStream;
+        std::optional<Prompt> fromPerson;
+        if (script.file == nullptr && standardInputIsTerminal()) {
+            fromPerson.emplace();
+        } else {
+            fromStream.emplace(script.file ? *script.file : std::cin);
+        }
+        LineSource& lines = fromPerson ? static_cast<LineSource&>(*fromPerson) : *fromStream;
+        ScriptOutcome outcome = runScript({script.name, lines}, settings, std::cout, std::cerr);
+        if (outcome.timeline)
+            runs.push_back(std::move(*outcome.timeline));
+        status = outcome.status;
+        if (status != ranToTheEnd)
+            break;
+    }
+
+    if (options.timeline) {
+        errno = 0;
+        picture << renderTimelineSvg(runs);
+        picture.close();
+        if (!picture)
+            throw FileError("write the timeline", options.timeline->string(), errno);
+    }
+    return status;
+}
+
+// Standard output as a file like any other: a full disk or a closed pipe
+// fails the run. The stream keeps no reason: the write that failed may have
+// been long before.
+int checkStandardOutput(int status) {
+    if (std::cout.flush())
+        return status;
+    std::cerr << "nimbrel-sim: cannot write standard output" << std::endl;
+    return rejected;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Standard input and output through buffers of their own, not C's one
+    // character at a time: a script on standard input may have lines of
+    // megabytes.
+    std::ios::sync_with_stdio(false);
+    try {
+        const Options options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+        if (options.help) {
+            std::cout << helpText;
+            return checkStandardOutput(ranToTheEnd);
+        }
+        return checkStandardOutput(play(options));
+    } catch (const UsageError& error) {
+        std::cerr << "nimbrel-sim: " << error.what() << "\n"
+                  << synopsisText << "Run nimbrel-sim --help for what each option does.\n";
+        return rejected;
+    } catch (const std::exception& error) {
+        std::cout.flush();
+        std::cerr << "nimbrel-sim: " << error.what() << std::endl;
+        return rejected;
+    }
+}

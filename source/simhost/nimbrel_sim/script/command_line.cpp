@@ -1,0 +1,112 @@
+#include "script/command_line.h"
+
+#include <string_view>
+
+namespace nimbrel_sim {
+
+const char* const synopsisText =
+    "usage: nimbrel-sim [--module PATH] [--trace] [--timeline FILE.svg]\n"
+    "                   [--callback-text previous|new|empty] [--callbacks every-set|on-change]\n"
+    "                   [--call-when-hooked] [--] [SCRIPT ...]\n"
+    "       nimbrel-sim --help\n";
+
+const std::string helpText =
+    std::string(synopsisText) +
+    "\n"
+    "Loads the Nimbrel module the way the game's host does and plays scripted\n"
+    "matches against it. Each SCRIPT runs in a fresh host; with no SCRIPT, or -,\n"
+    "commands come from standard input, typed at a prompt when it is a terminal.\n"
+    "\n"
+    "  --module PATH        the module file (default: the one beside this program)\n"
+    "  --trace              print every SDK call the module makes, with the clock\n"
+    "  --timeline FILE.svg  draw each car's fill, the active range and the hidden\n"
+    "                       spans over time\n"
+    "  --                   every argument after it is a SCRIPT\n"
+    "  -h, --help           print this help and exit\n"
+    "\n"
+    "What the host does with console-variable change callbacks:\n"
+    "  --callback-text previous|new|empty\n"
+    "                       the text a callback gets as its first argument\n"
+    "                       (default: previous)\n"
+    "  --callbacks every-set|on-change\n"
+    "                       run them on every set, or only when the text changes\n"
+    "                       (default: every-set)\n"
+    "  --call-when-hooked   also run each one once as soon as it is hooked\n"
+    "\n"
+    "The script commands: type help at the prompt, or see docs/scripts.md in the\n"
+    "Nimbrel sources.\n"
+    "\n"
+    "Exit status: 0 when every script ran and every expect held, 1 at the first\n"
+    "expect that fails, 2 for a usage error, a file that cannot be read or\n"
+    "written, a bad script line, a module the host refuses, or a call of the\n"
+    "module's that a real host would punish.\n";
+
+namespace {
+
+// The value of `option` among `choices`, each named by `nameOf`.
+template <class Choice, std::size_t count>
+Choice choose(const std::string& option, const std::string& value, const Choice (&choices)[count],
+              std::string_view (*nameOf)(Choice)) {
+    std::string names;
+    for (const Choice choice : choices) {
+        if (value == nameOf(choice))
+            return choice;
+        names += (names.empty() ? "" : ", ") + std::string(nameOf(choice));
+    }
+    throw UsageError(option + " takes one of " + names + ", not \"" + value + "\"");
+}
+
+}  // namespace
+
+Options parseCommandLine(const std::vector<std::string>& arguments) {
+    Options options;
+    bool optionsEnded = false;
+    for (std::size_t index = 0; index < arguments.size(); ++index) {
+        const std::string& argument = arguments[index];
+        if (optionsEnded || argument == "-" || argument.empty() || argument.front() != '-') {
+            options.scripts.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const std::size_t equals = argument.find('=');
+        const std::string name = argument.substr(0, equals);
+        auto value = [&]() -> std::string {
+            if (equals != std::string::npos)
+                return argument.substr(equals + 1);
+            if (index + 1 == arguments.size())
+                throw UsageError(name + " needs a value");
+            return arguments[++index];
+        };
+        if (name == "--module") {
+            options.module = value();
+        } else if (name == "--timeline") {
+            options.timeline = value();
+        } else if (name == "--trace" && equals == std::string::npos) {
+            options.trace = true;
+        } else if (name == "--callback-text") {
+            using Text = sim::HostBehaviour::CallbackText;
+            options.hostBehaviour.callbackText = choose(
+                name, value(), {Text::Previous, Text::New, Text::Empty}, sim::callbackTextName);
+        } else if (name == "--callbacks") {
+            using Run = sim::HostBehaviour::CallbacksRun;
+            options.hostBehaviour.callbacksRun =
+                choose(name, value(), {Run::OnEverySet, Run::OnChange}, sim::callbacksRunName);
+        } else if (name == "--call-when-hooked" && equals == std::string::npos) {
+            options.hostBehaviour.callWhenHooked = true;
+        } else if ((name == "--help" || name == "-h") && equals == std::string::npos) {
+            options.help = true;
+        } else {
+            throw UsageError("unknown option " + argument);
+        }
+    }
+    if (options.module && options.module->empty())
+        throw UsageError("--module needs a path");
+    if (options.timeline && options.timeline->empty())
+        throw UsageError("--timeline needs a path");
+    return options;
+}
+
+}  // namespace nimbrel_sim

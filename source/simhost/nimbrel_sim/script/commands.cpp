@@ -1,0 +1,364 @@
+#include "script/commands.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "script/errors.h"
+#include "session/quoting.h"
+#include "session/session.h"
+#include "session/show.h"
+#include "session/table.h"
+#include "timeline/recorder.h"
+
+namespace nimbrel_sim {
+
+namespace {
+
+// "a, b or c".
+std::string listOfChoices(std::initializer_list<std::string_view> choices, std::string_view last) {
+    std::string text;
+    std::size_t index = 0;
+    for (const std::string_view choice : choices) {
+        if (index > 0)
+            text += index + 1 == choices.size() ? last : ", ";
+        text += choice;
+        ++index;
+    }
+    return text;
+}
+
+// The position of `word` among `choices`; an unknown word is named, with
+// what it should have been.
+std::size_t choose(std::string_view what, std::string_view word,
+                   std::initializer_list<std::string_view> choices) {
+    const auto found = std::find(choices.begin(), choices.end(), word);
+    if (found == choices.end()) {
+        throw ScriptError("unknown " + std::string(what) + " " + quote(word, 40) + "; expected " +
+                          listOfChoices(choices, " or "));
+    }
+    return static_cast<std::size_t>(found - choices.begin());
+}
+
+struct Command;
+
+struct Arguments {
+    CommandContext& context;
+    const Command& command;
+    std::string_view line;
+    const std::vector<Word>& words;
+
+    std::size_t count() const { return words.size() - 1; }
+    std::string_view operator[](std::size_t index) const { return words[index + 1].text; }
+    sim::World& world() const { return context.session.world(); }
+
+    void expectCount(std::size_t minimum, std::size_t maximum) const;
+    void mark(std::string label) const {
+        if (context.timeline != nullptr)
+            context.timeline->mark(world().now(), std::move(label));
+    }
+    // The timeline reads again only the cars a command says it changed.
+    void changed(int car) const {
+        if (context.timeline != nullptr)
+            context.timeline->carChanged(car);
+    }
+    int carIndex(std::size_t argument) const {
+        const std::int64_t index =
+            parseWholeNumber((*this)[argument], "a car index", 0, maximumCars - 1);
+        const int cars = world().carCount();
+        if (index >= cars) {
+            throw ScriptError(
+                "there is no car " + std::to_string(index) + ": the event has " +
+                (cars == 0 ? std::string("no cars") : "cars 0 to " + std::to_string(cars - 1)));
+        }
+        return static_cast<int>(index);
+    }
+};
+
+void load(const Arguments& args) {
+    args.expectCount(0, 1);
+    std::optional<std::filesystem::path> path;
+    if (args.count() == 1)
+        path = std::filesystem::path(std::string(args[0]));
+    args.context.session.load(path);
+    args.mark("load");
+}
+
+void release(const Arguments& args) {
+    args.expectCount(0, 0);
+    args.context.session.release();
+    args.mark("release");
+}
+
+void unload(const Arguments& args) {
+    args.expectCount(0, 0);
+    args.context.session.unload();
+    args.mark("unload");
+}
+
+void match(const Arguments& args) {
+    args.expectCount(1, 1);
+    constexpr sim::GameKind kinds[] = {sim::GameKind::None, sim::GameKind::OfflineMatch,
+                                       sim::GameKind::OnlineMatch, sim::GameKind::Freeplay,
+                                       sim::GameKind::CustomTraining};
+    const std::size_t kind = choose(
+        "game kind", args[0],
+        {sim::gameKindName(kinds[0]), sim::gameKindName(kinds[1]), sim::gameKindName(kinds[2]),
+         sim::gameKindName(kinds[3]), sim::gameKindName(kinds[4])});
+    args.world().setGameKind(kinds[kind]);
+    args.mark("match " + std::string(args[0]));
+}
+
+void event(const Arguments& args) {
+    args.expectCount(1, 1);
+    args.world().setEventPresent(choose("event state", args[0], {"present", "none"}) == 0);
+    args.mark("event " + std::string(args[0]));
+}
+
+void cars(const Arguments& args) {
+    args.expectCount(1, 1);
+    args.world().setCarCount(
+        static_cast<int>(parseWholeNumber(args[0], "the number of cars", 0, maximumCars)));
+    if (args.context.timeline != nullptr)
+        args.context.timeline->carsReplaced();
+    args.mark("cars " + std::string(args[0]));
+}
+
+void boost(const Arguments& args) {
+    args.expectCount(2, 2);
+    const int index = args.carIndex(0);
+    if (args[1] == "none") {
+        args.world().removeBoost(index);
+    } else {
+        args.world().setBoostFill(index, parseFill(args[1]));
+    }
+    args.changed(index);
+}
+
+void car(const Arguments& args) {
+    args.expectCount(2, 2);
+    const int index = args.carIndex(0);
+    args.world().car(index).present = choose("car state", args[1], {"null", "present"}) == 1;
+    args.changed(index);
+}
+
+void set(const Arguments& args) {
+    args.expectCount(1, std::string_view::npos);
+    std::string text = textAfter(args.line, args.words[1]);
+    const std::string name(args[0]);
+    args.mark(name + " " + quote(text, 24));
+    args.world().setCvar(name, std::move(text));
+}
+
+void run(const Arguments& args) {
+    args.expectCount(1, 1);
+    const sim::Micros duration = parseSeconds(args[0]);
+    if (duration > clockLimit - args.world().now()) {
+        throw ScriptError("the clock would pass its limit of " +
+                          std::to_string(clockLimit / 1'000'000) + " seconds");
+    }
+    args.world().advance(duration);
+}
+
+std::string plural(std::uint64_t count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+void expectFlags(const Arguments& args, std::uint32_t flag) {
+    const std::string_view state = flag == 1 ? "hidden" : "shown";
+    if (args.count() < 2)
+        throw ScriptError("usage: expect " + std::string(state) + " I ...");
+    std::vector<int> indexes;
+    for (std::size_t argument = 1; argument < args.count(); ++argument) {
+        indexes.push_back(args.carIndex(argument));
+    }
+    for (const int index : indexes) {
+        const sim::Car& car = args.world().car(index);
+        if (car.hidden2 != flag || car.hiddenSelf != flag) {
+            throw ExpectationFailure("expected car " + std::to_string(index) + " " +
+                                     std::string(state) + " (both flags " + std::to_string(flag) +
+                                     "), got hidden2 " + std::to_string(car.hidden2) +
+                                     " and hiddenSelf " + std::to_string(car.hiddenSelf));
+        }
+    }
+}
+
+// Far more timers than a module would ever leave pending.
+constexpr std::int64_t mostTimersExpected = 1'000'000;
+
+void expect(const Arguments& args) {
+    args.expectCount(1, std::string_view::npos);
+    switch (choose("expectation", args[0], {"hidden", "shown", "timers", "cvar"})) {
+        case 0:
+            return expectFlags(args, 1);
+        case 1:
+            return expectFlags(args, 0);
+        case 2: {
+            if (args.count() != 2)
+                throw ScriptError("usage: expect timers N");
+            const auto expected = static_cast<std::uint64_t>(
+                parseWholeNumber(args[1], "the number of timers", 0, mostTimersExpected));
+            const std::uint64_t pending = args.world().pendingTimers();
+            if (pending != expected) {
+                throw ExpectationFailure("expected " +
+                                         plural(expected, "pending timer", "pending timers") +
+                                         ", got " + std::to_string(pending));
+            }
+            return;
+        }
+        default: {
+            if (args.count() < 2)
+                throw ScriptError("usage: expect cvar NAME TEXT");
+            const std::string text = textAfter(args.line, args.words[2]);
+            const sim::CVar* cvar = args.world().findCvar(args[1]);
+            const std::string expected = "expected " + displayName(args[1]) + " " + quote(text);
+            if (cvar == nullptr)
+                throw ExpectationFailure(expected + ", got no such variable");
+            if (cvar->value != text)
+                throw ExpectationFailure(expected + ", got " + quote(cvar->value));
+            return;
+        }
+    }
+}
+
+void show(const Arguments& args) {
+    args.expectCount(0, 0);
+    args.context.out << describeSession(args.context.session, args.context.where,
+                                        args.context.caption);
+}
+
+void help(const Arguments& args);
+
+using Handler = void (*)(const Arguments&);
+
+struct Command {
+    std::string_view name;
+    std::string_view usage;
+    std::string_view summary;      // for the list of commands
+    std::string_view description;  // for `help NAME`, after the usage
+    std::string_view example;
+    Handler handler;
+};
+
+constexpr Command commands[] = {
+    {"load", "load [PATH]", "load the module",
+     "Opens the module file unless it is open, checks its descriptor, creates the\n"
+     "plug-in object and calls onLoad. PATH overrides --module.",
+     "load", load},
+    {"release", "release", "release the plug-in object",
+     "onUnload, then deleteMe; the library stays open, and its pending timers and\n"
+     "change callbacks stay with the host.",
+     "release", release},
+    {"unload", "unload", "unload the module",
+     "release if not done yet, then drops the module's pending timers and change\n"
+     "callbacks and closes the library.",
+     "unload", unload},
+    {"match", "match none|offline|online|freeplay|training", "the kind of game running",
+     "Which kind of game is running; none is no game.", "match offline", match},
+    {"event", "event present|none", "whether the game has an event",
+     "With none the module gets a null server.", "event none", event},
+    {"cars", "cars N", "the number of cars",
+     "The event has N cars (0 to 1000), numbered from 0, each present, with a boost\n"
+     "component at fill 0 and both flags 0.",
+     "cars 4", cars},
+    {"boost", "boost I FILL, or boost I none", "a car's boost fill",
+     "Car I's fill: a decimal number (0.5, -0.25, 2e7), nan, inf or -inf; none\n"
+     "takes its boost component away.",
+     "boost 0 0.8", boost},
+    {"car", "car I null, or car I present", "a null entry in the car list",
+     "Element I of the car list is null, or the car again with its state kept.", "car 2 null", car},
+    {"set", "set NAME TEXT", "set a console variable",
+     "TEXT is the rest of the line after the space that follows NAME; it may be\n"
+     "empty, hold '#', and use the escapes \\t \\n \\v \\f \\r \\0 \\\\ \\xHH.",
+     "set nimbrel_boost_range (40,60)", set},
+    {"run", "run SECONDS", "advance the clock",
+     "Runs the timers that fall due, in due order. SECONDS is a decimal number from\n"
+     "0 to 100000 (2, 0.25).",
+     "run 0.1", run},
+    {"expect", "expect hidden I ..., expect shown I ..., expect timers N, or expect cvar NAME TEXT",
+     "check the cars, the timers or a variable",
+     "hidden and shown: both flags of each listed car are 1, or 0; timers: N timers\n"
+     "are pending; cvar: the variable exists and its text is TEXT, as in set.",
+     "expect hidden 0 2", expect},
+    {"show", "show", "print the whole session",
+     "The clock, the game, the plug-in's state and range, the pending timers, the\n"
+     "console variables and every car.",
+     "show", show},
+    {"help", "help [COMMAND]", "list the commands, or tell of one",
+     "Without COMMAND, lists every command; with it, its usage and an example.", "help boost",
+     help},
+};
+
+const Command* findCommand(std::string_view name) {
+    for (const Command& command : commands) {
+        if (command.name == name)
+            return &command;
+    }
+    return nullptr;
+}
+
+[[noreturn]] void unknownCommand(std::string_view name) {
+    std::string known;
+    for (const Command& command : commands) {
+        known += known.empty() ? "" : ", ";
+        known += command.name;
+    }
+    throw ScriptError("unknown command " + quote(name, 40) + "; the commands are " + known);
+}
+
+void Arguments::expectCount(std::size_t minimum, std::size_t maximum) const {
+    if (count() < minimum || count() > maximum)
+        throw ScriptError("usage: " + std::string(command.usage));
+}
+
+void help(const Arguments& args) {
+    args.expectCount(0, 1);
+    std::string text;
+    if (args.count() == 0) {
+        TextTable list;
+        for (const Command& command : commands)
+            list.addRow({"  " + std::string(command.name), std::string(command.summary)});
+        text = "Commands, one a line (help COMMAND tells more):\n" + list.render() +
+               "A line whose first word starts with # is a comment.\n"
+               "At the prompt, Up and Down recall earlier lines, Ctrl-C clears the line\n"
+               "and Ctrl-D ends the session. All of it: docs/scripts.md.\n";
+    } else {
+        const Command* command = findCommand(args[0]);
+        if (command == nullptr)
+            unknownCommand(args[0]);
+        text = "usage: " + std::string(command->usage) + "\n" + std::string(command->description) +
+               "\nexample: " + std::string(command->example) + "\n";
+    }
+    args.context.out << text;
+}
+
+// Where the words of a text begin, for the commands that take one; a '#'
+// there is part of the text.
+std::size_t firstTextWord(const std::vector<Word>& words) {
+    if (words.front().text == "set")
+        return 2;
+    if (words.front().text == "expect" && words.size() > 1 && words[1].text == "cvar")
+        return 3;
+    return words.size();
+}
+
+}  // namespace
+
+void runCommand(CommandContext& context, std::string_view line, const std::vector<Word>& words) {
+    const Command* command = findCommand(words.front().text);
+    if (command == nullptr)
+        unknownCommand(words.front().text);
+    const std::size_t textFrom = std::min(firstTextWord(words), words.size());
+    for (std::size_t index = 1; index < textFrom; ++index) {
+        if (words[index].text.starts_with('#')) {
+            throw ScriptError(quote(words[index].text, 40) +
+                              " after a command is no comment: comments are whole lines");
+        }
+    }
+    command->handler(Arguments{context, *command, line, words});
+}
+
+}  // namespace nimbrel_sim

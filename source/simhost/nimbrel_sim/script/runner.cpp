@@ -1,0 +1,171 @@
+#include "script/runner.h"
+
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "script/commands.h"
+#include "script/errors.h"
+#include "script/syntax.h"
+#include "session/quoting.h"
+#include "session/session.h"
+
+namespace nimbrel_sim {
+
+namespace {
+
+// The next line, or nothing at the end of the input or when it cannot be
+// read, which is reported and makes `status` a rejection unless it tells of
+// an earlier failure.
+std::optional<std::string> nextLine(const ScriptInput& input, std::size_t lineNumber,
+                                    std::ostream& out, std::ostream& err, int& status) {
+    std::string failure;
+    try {
+        // What the last command printed comes before the next prompt.
+        if (input.lines.interactive())
+            out << std::flush;
+        return input.lines.nextLine();
+    } catch (const LineTooLong& tooLong) {
+        failure = input.name + ":" + std::to_string(lineNumber) + ": " + tooLong.what();
+    } catch (const UnreadableInput& unreadable) {
+        failure = "nimbrel-sim: cannot read the script " + input.name + ": " + unreadable.what();
+    }
+    out << std::flush;
+    err << failure << std::endl;
+    if (status == ranToTheEnd)
+        status = rejected;
+    return std::nullopt;
+}
+
+bool isComment(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(" \t");
+    return first != std::string_view::npos && line[first] == '#';
+}
+
+// A comment line as a caption line: without its '#' and the space after it,
+// and made safe to print.
+std::string commentText(std::string_view line) {
+    std::string_view text = line.substr(line.find('#') + 1);
+    if (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    std::string printable = quote(text, 160);
+    return printable.substr(1, printable.size() - 2) + "\n";
+}
+
+}  // namespace
+
+ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, std::ostream& out,
+                        std::ostream& err) {
+    ScriptOutcome outcome;
+    Session session(settings.module);
+    session.world().setHostBehaviour(settings.hostBehaviour);
+    std::optional<TimelineRecorder> timeline;
+    if (settings.recordTimeline)
+        timeline.emplace(input.name);
+
+    if (settings.trace || timeline) {
+        session.world().setCallObserver([&](const sim::CallRecord& record) {
+            if (settings.trace)
+                out << sim::formatCallRecord(record) << '\n';
+            if (timeline)
+                timeline->callObserved(session, record);
+        });
+    }
+    if (timeline)
+        timeline->sampleNow(session);
+
+    const bool interactive = input.lines.interactive();
+    std::size_t lineNumber = 0;
+    std::string caption;
+    for (;;) {
+        const std::optional<std::string> next =
+            nextLine(input, lineNumber + 1, out, err, outcome.status);
+        if (!next)
+            break;
+        const std::string& line = *next;
+        ++lineNumber;
+        const std::vector<Word> words = splitWords(line);
+        if (words.empty()) {
+            // A comment block captions the command right below it; a blank
+            // line ends it.
+            if (isComment(line)) {
+                caption += commentText(line);
+            } else {
+                caption.clear();
+            }
+            continue;
+        }
+        const std::string commandCaption = std::exchange(caption, {});
+
+        const std::string where = input.name + ":" + std::to_string(lineNumber);
+        int status = ranToTheEnd;
+        std::string message;
+        bool hostFault = false;
+        try {
+            if (timeline)
+                timeline->settle(session);
+            CommandContext context{session, out, where, commandCaption,
+                                   timeline ? &*timeline : nullptr};
+            runCommand(context, line, words);
+            if (timeline)
+                timeline->sampleNow(session);
+        } catch (const sim::HostFault&) {
+            // Reported from the world's record below.
+        } catch (const ExpectationFailure& failure) {
+            status = expectationFailed;
+            message = failure.what();
+        } catch (const ScriptError& error) {
+            status = rejected;
+            message = error.what();
+        } catch (const HostError& error) {
+            status = rejected;
+            message = error.what();
+        } catch (const std::exception& error) {
+            status = rejected;
+            // From the module, or from the platform (a path it cannot take).
+            message = std::string("failed: ") + error.what();
+        } catch (...) {
+            status = rejected;
+            message = "failed: the module threw something other than an exception";
+        }
+        // A module that catches the fault does not undo it.
+        if (!session.world().faults().empty()) {
+            hostFault = true;
+            status = rejected;
+            message = sim::formatFault(session.world().faults().front());
+        }
+        if (status == ranToTheEnd)
+            continue;
+
+        out << std::flush;
+        err << where << ": " << message << std::endl;
+        if (outcome.status == ranToTheEnd)
+            outcome.status = status;
+        if (!interactive || hostFault)
+            break;
+    }
+
+    if (timeline)
+        outcome.timeline = timeline->finish(session);
+    // The host leaves quietly: its unloading is not part of the script, but a
+    // fault the module makes as it goes still counts.
+    session.world().setCallObserver(nullptr);
+    if (session.world().faults().empty() && session.libraryOpen()) {
+        try {
+            session.unload();
+        } catch (...) {
+            // Only a fault is the host's to report, and it is in the record.
+        }
+        if (!session.world().faults().empty()) {
+            out << std::flush;
+            err << input.name << ": at the end of the script, "
+                << sim::formatFault(session.world().faults().front()) << std::endl;
+            if (outcome.status == ranToTheEnd)
+                outcome.status = rejected;
+        }
+    }
+    out << std::flush;
+    return outcome;
+}
+
+}  // namespace nimbrel_sim

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "script/line_source.h"
+#include "sim/host_behaviour.h"
+#include "timeline/recorder.h"
+
+namespace nimbrel_sim {
+
+struct ScriptInput {
+    std::string name;  // as the messages name it
+    LineSource& lines;
+};
+
+struct RunSettings {
+    std::filesystem::path module;
+    bool trace = false;
+    bool recordTimeline = false;
+    sim::HostBehaviour hostBehaviour;
+};
+
+struct ScriptOutcome {
+    int status = 0;                       // an ExitStatus
+    std::optional<RecordedRun> timeline;  // when recordTimeline is set
+};
+
+// Plays one script in a fresh host: no game, no module, clock at 0, an event
+// with no cars, no console variables. A host fault ends the session at once,
+// interactive or not: a real host would not have survived it. So does a line
+// that cannot be read.
+ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, std::ostream& out,
+                        std::ostream& err);
+
+}  // namespace nimbrel_sim

@@ -1,0 +1,122 @@
+#include "timeline/legend.h"
+
+#include <algorithm>
+
+#include "timeline/palette.h"
+#include "timeline/style.h"
+#include "timeline/text_width.h"
+
+namespace nimbrel_sim {
+
+namespace {
+
+constexpr double lineHeight = 18;
+constexpr double textSize = 12;
+constexpr double swatchWidth = 26;
+constexpr double swatchHeight = 12;
+constexpr double swatchGap = 6;
+constexpr double itemGap = 18;
+
+}  // namespace
+
+TimelineLegend::TimelineLegend() {
+    using Swatch = Item::Swatch;
+    rows_ = {
+        {"lanes",
+         {{Swatch::FillLine, "boost fill"},
+          {Swatch::NullLine, "null in the car list"},
+          {Swatch::Band, "active range"},
+          {Swatch::Hidden, "car hidden (both flags 1)"},
+          {Swatch::Command, "script command"},
+          {Swatch::Marker, "command, no room for its label"}}},
+        {"game", {}},
+        {"plug-in", {}},
+    };
+    for (const ContextLook& look : gameLooks())
+        rows_[1].items.push_back({Swatch::Colour, look.name, look.fill});
+    rows_[1].items.push_back({Swatch::NoEvent, "no event"});
+    for (const ContextLook& look : pluginLooks())
+        rows_[2].items.push_back({Swatch::Colour, look.name, look.fill});
+
+    double headingWidth = 0;
+    for (const Row& row : rows_)
+        headingWidth = std::max(headingWidth, textWidth(row.heading, textSize, true));
+    const double itemsLeft = margin + headingWidth + 12;
+    int line = 0;
+    for (Row& row : rows_) {
+        row.line = line;
+        double at = itemsLeft;
+        for (Item& item : row.items) {
+            const double width = swatchWidth + swatchGap + textWidth(item.text, textSize);
+            if (at > itemsLeft && at + width > pictureWidth - margin) {
+                ++line;
+                at = itemsLeft;
+            }
+            item.x = at;
+            item.line = line;
+            at += width + itemGap;
+        }
+        ++line;
+    }
+    lines_ = line;
+}
+
+double TimelineLegend::height() const {
+    return lines_ * lineHeight;
+}
+
+void TimelineLegend::draw(SvgDocument& svg, double top) const {
+    for (const Row& row : rows_) {
+        svg.text(margin, top + row.line * lineHeight + 12, row.heading,
+                 textStyle(textSize, inkColour, true));
+        for (const Item& item : row.items) {
+            const double lineTop = top + item.line * lineHeight;
+            drawSwatch(svg, item, lineTop + 2);
+            svg.text(item.x + swatchWidth + swatchGap, lineTop + 12, item.text,
+                     textStyle(textSize, inkColour));
+        }
+    }
+}
+
+void TimelineLegend::drawSwatch(SvgDocument& svg, const Item& item, double top) {
+    using Swatch = Item::Swatch;
+    const double left = item.x;
+    const double middle = top + swatchHeight / 2;
+    const double centre = left + swatchWidth / 2;
+    const std::string edge = std::string(" stroke=\"") + stripEdgeColour + "\"";
+    switch (item.swatch) {
+        case Swatch::FillLine:
+            svg.line(left, middle, left + swatchWidth, middle, fillLineStyle());
+            break;
+        case Swatch::NullLine:
+            svg.line(left, middle, left + swatchWidth, middle, nullLineStyle());
+            break;
+        case Swatch::Band:
+            svg.rect(left, top, swatchWidth, swatchHeight,
+                     fillStyle(bandColour) + " stroke=\"" + bandEdgeColour + "\"");
+            break;
+        case Swatch::Hidden:
+            svg.rect(left, top, swatchWidth, swatchHeight,
+                     std::string("fill=\"url(#hidden)\" stroke=\"") + hiddenColour + "\"");
+            break;
+        case Swatch::Command:
+            svg.line(centre, top - 1, centre, top + swatchHeight + 1, commandLineStyle());
+            break;
+        case Swatch::Marker:
+            drawCommandMarker(svg, centre, top + 1, {});
+            svg.line(centre, top + 1 + commandMarkerHeight, centre, top + swatchHeight + 1,
+                     commandLineStyle());
+            break;
+        // The strip's colours carry their names, so that a reader of the
+        // picture's text can match them.
+        case Swatch::Colour:
+            svg.rect(left, top, swatchWidth, swatchHeight, fillStyle(item.fill) + edge, item.text);
+            break;
+        case Swatch::NoEvent:
+            svg.rect(left, top, swatchWidth, swatchHeight, "fill=\"url(#noEvent)\"" + edge,
+                     item.text);
+            break;
+    }
+}
+
+}  // namespace nimbrel_sim

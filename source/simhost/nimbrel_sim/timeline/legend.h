@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "timeline/svg_document.h"
+
+namespace nimbrel_sim {
+
+// The legend under each section's title: what every line, band, hatch and
+// colour of the lanes and the strip means, in rows that wrap at the
+// picture's edge.
+class TimelineLegend {
+public:
+    TimelineLegend();
+
+    double height() const;
+    void draw(SvgDocument& svg, double top) const;
+
+private:
+    struct Item {
+        enum class Swatch { FillLine, NullLine, Band, Hidden, Command, Marker, Colour, NoEvent };
+        Swatch swatch;
+        std::string text;
+        const char* fill = nullptr;
+        double x = 0;
+        int line = 0;
+    };
+    struct Row {
+        std::string heading;
+        std::vector<Item> items;
+        int line = 0;
+    };
+
+    static void drawSwatch(SvgDocument& svg, const Item& item, double top);
+
+    std::vector<Row> rows_;
+    int lines_ = 0;
+};
+
+}  // namespace nimbrel_sim
