@@ -73,3 +73,7 @@ add_test(NAME module.builds_against_host_sdk_headers
                  -DMODULE_NAME=$<TARGET_FILE_NAME:NimbrelPlugin>
                  -DHOST=${host}
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host_sdk_headers_test.cmake)
+# A configure, a build and a run of the host: about 5 s on an idle machine.
+# Each of the three stops itself after 300 s and shows what it printed, before
+# ctest's own limit.
+set_tests_properties(module.builds_against_host_sdk_headers PROPERTIES TIMEOUT 1000)
