@@ -64,7 +64,7 @@ per_call() {
 
 pass_function='NimbrelPlugin::applyBoostVisibility()'
 floor_function='nimbrel::bench::sdkFloorPass(GameWrapper&, float, float)'
-tick_callback='NimbrelPlugin::scheduleTick(float)::{lambda(GameWrapper*)#1}>::_M_invoke'
+tick_callback='WhileAlive<NimbrelPlugin::scheduleTick(float)::{lambda(GameWrapper*)#1}> >::_M_invoke'
 floor_callback='nimbrel::bench::FloorTicker::tick()::{lambda(GameWrapper*)#1}>::_M_invoke'
 
 for cars in 8 1024; do

@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -61,7 +62,12 @@ public:
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;
 
+    // Types at the prompt once the line editor has the terminal. The prompt
+    // shows before the editor takes the terminal out of line mode; a key
+    // typed in between reaches the terminal's own line discipline, where
+    // Ctrl-C interrupts the program.
     void type(std::string_view keys) {
+        ASSERT_TRUE(editing()) << "the terminal never left line mode";
         ASSERT_EQ(write(terminal_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
     }
 
@@ -116,6 +122,19 @@ public:
     const std::string& screen() const { return screen_; }
 
 private:
+    // Whether the program's side of the terminal left line mode in time; a
+    // pseudo-terminal's master reads the modes its other side has set.
+    bool editing() const {
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        termios modes{};
+        while (tcgetattr(terminal_, &modes) == 0 && (modes.c_lflag & ICANON) != 0) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            usleep(1000);
+        }
+        return (modes.c_lflag & ICANON) == 0;
+    }
+
     // Whether more of the screen arrived before `deadline`.
     bool readSome(std::chrono::steady_clock::time_point deadline) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -147,7 +166,8 @@ constexpr std::string_view prompt = "nimbrel-sim> ";
 
 TEST(Prompt, ShowsOnTheTerminalAndNotInRedirectedOutput) {
     const std::filesystem::path output =
-        std::filesystem::path(testing::TempDir()) / "prompt_test_output.txt";
+        std::filesystem::path(testing::TempDir()) /
+        ("prompt_test_output." + std::to_string(getpid()) + ".txt");
     TerminalSession session(output);
     ASSERT_TRUE(session.shows(prompt));
     session.type("cars 1\r");
@@ -161,6 +181,7 @@ TEST(Prompt, ShowsOnTheTerminalAndNotInRedirectedOutput) {
     EXPECT_NE(written.find("-- <stdin>:2 at 0.000000 s --"), std::string::npos) << written;
     EXPECT_EQ(written.find("nimbrel-sim>"), std::string::npos) << written;
     EXPECT_FALSE(session.everShowed("-- <stdin>:2")) << session.screen();
+    std::filesystem::remove(output);
 }
 
 TEST(Prompt, EditsTheLineAndRecallsEarlierOnesWithUp) {

@@ -27,9 +27,25 @@ std::shared_ptr<BakkesModPlugin> pluginInstance;
 
 namespace {
 
-// Built in the classic locale, so that white space means exactly space, tab,
-// line feed, vertical tab, form feed and carriage return whatever locale the
-// host process has set.
+// The range text's grammar, which the pattern below spells; the whole text
+// must match it:
+//
+//   text   = pair | number
+//   pair   = "(" space number space "," space number space ")"
+//   number = digit+ [ "." digit+ ]
+//   space  = any run, possibly empty, of space, tab, line feed, vertical tab,
+//            form feed and carriage return
+//   digit  = "0" to "9"
+//
+// The digits before the point are a percentage, a 32-bit signed integer
+// divided by 100 in single precision; the digits after it never count. The
+// pair sets both bounds; a single number sets the lower bound, and the upper
+// one to a full tank. A text that does not fit, that is longer than
+// maxRangeTextLength, or whose number is above 2147483647 leaves the range
+// as it was.
+//
+// Built in the classic locale, so that white space means exactly those six
+// characters whatever locale the host process has set.
 const std::regex boostRangePattern = [] {
     std::regex pattern;
     pattern.imbue(std::locale::classic());
@@ -44,6 +60,26 @@ enum PatternGroup {
     PairLowerDigits = 2,
     PairUpperDigits = 4,
     SingleDigits = 7,
+};
+
+// A callback for the host that runs `body` only while the object whose token
+// it was made with is alive: the host may call it after the object is gone.
+// It holds the token's serial, never the token, which dies with the object.
+template <class Body>
+class WhileAlive {
+public:
+    WhileAlive(const LivenessToken& token, Body body)
+        : serial_(token.serial()), body_(std::move(body)) {}
+
+    template <class... Arguments>
+    void operator()(Arguments&&... arguments) const {
+        if (LivenessToken::isAlive(serial_))
+            body_(std::forward<Arguments>(arguments)...);
+    }
+
+private:
+    std::uint64_t serial_;
+    Body body_;
 };
 
 // Percent digits to a fraction of a full tank; empty when the number does not
@@ -99,20 +135,17 @@ void NimbrelPlugin::onLoad() {
         true, 0.0f, true, 100.0f, true);
     parseBoostRange(rangeVariable.getStringValue());
     rangeVariable.addOnValueChanged(
-        [self = this, serial = liveness_.serial()](std::string, CVarWrapper variable) {
-            if (LivenessToken::isAlive(serial))
-                self->parseBoostRange(variable.getStringValue());
-        });
+        WhileAlive(liveness_, [this](const std::string&, CVarWrapper variable) {
+            parseBoostRange(variable.getStringValue());
+        }));
 
     CVarWrapper enabledVariable =
         hostCvarManager->registerCvar("nimbrel_enabled", "1", "activate/deactivate nimbrel plugin",
                                       true, false, 0.0f, false, 0.0f, true);
     setEnabled(enabledVariable.getBoolValue());
-    enabledVariable.addOnValueChanged(
-        [self = this, serial = liveness_.serial()](std::string, CVarWrapper variable) {
-            if (LivenessToken::isAlive(serial))
-                self->setEnabled(variable.getBoolValue());
-        });
+    enabledVariable.addOnValueChanged(WhileAlive(
+        liveness_,
+        [this](const std::string&, CVarWrapper variable) { setEnabled(variable.getBoolValue()); }));
 }
 
 // Leaves the loop, the cars and the hooked callbacks as they are; callbacks
@@ -149,12 +182,8 @@ void NimbrelPlugin::tick() {
 }
 
 void NimbrelPlugin::scheduleTick(float delaySeconds) {
-    hostGameWrapper->SetTimeout(
-        [self = this, serial = liveness_.serial()](GameWrapper*) {
-            if (LivenessToken::isAlive(serial))
-                self->tick();
-        },
-        delaySeconds);
+    hostGameWrapper->SetTimeout(WhileAlive(liveness_, [this](GameWrapper*) { tick(); }),
+                                delaySeconds);
 }
 
 // --- Visibility passes ---

@@ -26,6 +26,15 @@ struct WrapperAccess {
         throw HostFault("no simulated world exists: " + message);
     }
 
+    // Records the call on a null wrapper and its fault in the world, in one
+    // call, and throws HostFault.
+    [[noreturn]] static void nullCall(Call call, std::string target, double number = 0.0) {
+        if (World* world = World::activeOrNull())
+            world->nullCall(call, std::move(target), number);
+        throw HostFault("no simulated world exists: the module called " +
+                        std::string(callName(call)) + " on a " + target);
+    }
+
     static Actor& event(World& world) { return world.event(); }
 };
 
@@ -91,21 +100,13 @@ std::uintptr_t addressOf(T* object) {
     return reinterpret_cast<std::uintptr_t>(object);
 }
 
-// The fault of calling `call` on a null wrapper, called `target` in messages.
-[[noreturn]] inline void nullFault(Call call, std::string target) {
-    std::string message = "the module called " + std::string(callName(call)) + " on a " + target;
-    WrapperAccess::fault(call, std::move(target), std::move(message));
-}
-
 // The object at a wrapper's address, or, when it is null, the fault of
 // calling `call` on it (recorded as a call first, as every call is).
 template <class T>
 T& objectOrFault(std::uintptr_t address, Call call, std::string_view nullTarget) {
     T* object = objectAt<T>(address);
-    if (object == nullptr) {
-        record(call, {"null"});
-        nullFault(call, std::string(nullTarget));
-    }
+    if (object == nullptr)
+        WrapperAccess::nullCall(call, std::string(nullTarget));
     return *object;
 }
 
@@ -115,10 +116,8 @@ T& objectOrFault(std::uintptr_t address, Call call, std::string_view nullTarget)
 template <class T>
 T& actorOrFault(std::uintptr_t address, Call call, double number = 0.0) {
     T* actor = objectAt<T>(address);
-    if (actor == nullptr) {
-        record(call, {"null"}, number);
-        nullFault(call, nullActorName(address));
-    }
+    if (actor == nullptr)
+        WrapperAccess::nullCall(call, nullActorName(address), number);
     return *actor;
 }
 

@@ -245,6 +245,12 @@ void World::fault(Call call, std::string target, std::string message) {
     throw HostFault(formatFault(faults_.back()));
 }
 
+void World::nullCall(Call call, std::string target, double number) {
+    record(call, {"null"}, number, {});
+    std::string message = "the module called " + std::string(callName(call)) + " on a " + target;
+    fault(call, std::move(target), std::move(message));
+}
+
 bool cvarTextAsBool(std::string_view text) {
     const std::string copy(text);
     const char* begin = copy.c_str();

@@ -52,6 +52,46 @@ std::string commentText(std::string_view line) {
     return printable.substr(1, printable.size() - 2) + "\n";
 }
 
+// What one command line did: ran, or how it failed and what to say.
+struct LineOutcome {
+    int status = ranToTheEnd;  // an ExitStatus
+    std::string message;       // for a failure
+    bool hostFault = false;    // a real host would not have survived it
+};
+
+// Runs one command line, with the timeline settled before it and sampled
+// after it, and turns whatever it throws into its outcome. A fault in the
+// world's record outweighs what was thrown: a module that catches the fault
+// does not undo it.
+LineOutcome runLine(CommandContext& context, std::string_view line,
+                    const std::vector<Word>& words) {
+    LineOutcome outcome;
+    try {
+        if (context.timeline != nullptr)
+            context.timeline->settle(context.session);
+        runCommand(context, line, words);
+        if (context.timeline != nullptr)
+            context.timeline->sampleNow(context.session);
+    } catch (const sim::HostFault&) {
+        // Reported from the world's record below.
+    } catch (const ExpectationFailure& failure) {
+        outcome = {expectationFailed, failure.what()};
+    } catch (const ScriptError& error) {
+        outcome = {rejected, error.what()};
+    } catch (const HostError& error) {
+        outcome = {rejected, error.what()};
+    } catch (const std::exception& error) {
+        // From the module, or from the platform (a path it cannot take).
+        outcome = {rejected, std::string("failed: ") + error.what()};
+    } catch (...) {
+        outcome = {rejected, "failed: the module threw something other than an exception"};
+    }
+    const std::vector<sim::FaultRecord>& faults = context.session.world().faults();
+    if (!faults.empty())
+        outcome = {rejected, sim::formatFault(faults.front()), true};
+    return outcome;
+}
+
 }  // namespace
 
 ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, std::ostream& out,
@@ -98,50 +138,17 @@ ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, s
         const std::string commandCaption = std::exchange(caption, {});
 
         const std::string where = input.name + ":" + std::to_string(lineNumber);
-        int status = ranToTheEnd;
-        std::string message;
-        bool hostFault = false;
-        try {
-            if (timeline)
-                timeline->settle(session);
-            CommandContext context{session, out, where, commandCaption,
-                                   timeline ? &*timeline : nullptr};
-            runCommand(context, line, words);
-            if (timeline)
-                timeline->sampleNow(session);
-        } catch (const sim::HostFault&) {
-            // Reported from the world's record below.
-        } catch (const ExpectationFailure& failure) {
-            status = expectationFailed;
-            message = failure.what();
-        } catch (const ScriptError& error) {
-            status = rejected;
-            message = error.what();
-        } catch (const HostError& error) {
-            status = rejected;
-            message = error.what();
-        } catch (const std::exception& error) {
-            status = rejected;
-            // From the module, or from the platform (a path it cannot take).
-            message = std::string("failed: ") + error.what();
-        } catch (...) {
-            status = rejected;
-            message = "failed: the module threw something other than an exception";
-        }
-        // A module that catches the fault does not undo it.
-        if (!session.world().faults().empty()) {
-            hostFault = true;
-            status = rejected;
-            message = sim::formatFault(session.world().faults().front());
-        }
-        if (status == ranToTheEnd)
+        CommandContext context{session, out, where, commandCaption,
+                               timeline ? &*timeline : nullptr};
+        const LineOutcome result = runLine(context, line, words);
+        if (result.status == ranToTheEnd)
             continue;
 
         out << std::flush;
-        err << where << ": " << message << std::endl;
+        err << where << ": " << result.message << std::endl;
         if (outcome.status == ranToTheEnd)
-            outcome.status = status;
-        if (!interactive || hostFault)
+            outcome.status = result.status;
+        if (!interactive || result.hostFault)
             break;
     }
 

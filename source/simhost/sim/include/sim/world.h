@@ -179,6 +179,10 @@ private:
     friend struct detail::WrapperAccess;
     void record(Call call, Target target, double number, std::string_view text);
     [[noreturn]] void fault(Call call, std::string target, std::string message);
+    // A call on a null wrapper, called `target` in messages ("null car"):
+    // recorded as a call, with `number`, as every call is, and then as the
+    // fault it is.
+    [[noreturn]] void nullCall(Call call, std::string target, double number);
     Actor& event() { return event_; }
 
     CVar& addCvar(const std::string& name, std::string value);

@@ -1,0 +1,312 @@
+// Scripts played with the timeline recording, through the commands that tell
+// the recorder what they changed. The recorder reads only what a call or a
+// command can have changed: played against the module file, it must record
+// exactly what a recorder that copies the whole world after every call
+// records. And the picture of a busy script stays readable: no label covers
+// another label, a line or a marker, every label lies inside the picture,
+// and the strip's colours are the legend's.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <exception>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "module_loader/module_library.h"
+#include "script/commands.h"
+#include "script/runner.h"
+#include "script/stream_lines.h"
+#include "script/syntax.h"
+#include "session/session.h"
+#include "support/recorded_lanes.h"
+#include "support/svg_picture.h"
+#include "timeline/recorder.h"
+#include "timeline/svg.h"
+
+using namespace nimbrel_sim;
+using svg_picture::Box;
+using svg_picture::Picture;
+
+namespace {
+
+// The whole world after every call, dated to that call, and after every
+// command: the slow way, whose cost grows with the cars times the calls.
+class FullCopyRecorder {
+public:
+    struct Snapshot {
+        sim::Micros at;
+        ContextState context;
+        std::vector<CarState> cars;
+    };
+
+    void callObserved(Session& session, sim::Micros at) {
+        settle(session);
+        unsettledAt_ = at;
+    }
+    void settle(Session& session) {
+        if (unsettledAt_)
+            take(session, *unsettledAt_);
+        unsettledAt_.reset();
+    }
+    void afterCommand(Session& session) {
+        settle(session);
+        take(session, session.world().now());
+    }
+
+    std::vector<Snapshot> snapshots;
+
+private:
+    void take(Session& session, sim::Micros at) {
+        sim::World& world = session.world();
+        Snapshot snapshot{at,
+                          {world.gameKind(),
+                           world.eventPresent(),
+                           session.libraryOpen() ? PluginPhase::Released : PluginPhase::NotLoaded,
+                           {0, 0}},
+                          {}};
+        if (const std::optional<PluginView> plugin = session.pluginView()) {
+            snapshot.context.phase =
+                plugin->runState == LoopState::Idle ? PluginPhase::Off : PluginPhase::On;
+            snapshot.context.range = plugin->boostRange;
+        }
+        for (int index = 0; index < world.carCount(); ++index) {
+            const sim::Car& car = world.car(index);
+            snapshot.cars.push_back({car.present, car.boost != nullptr,
+                                     car.boost != nullptr ? car.boost->fill : 0.0f, car.hidden2,
+                                     car.hiddenSelf});
+        }
+        snapshots.push_back(std::move(snapshot));
+    }
+
+    std::optional<sim::Micros> unsettledAt_;
+};
+
+// A step function in its one form: the last state of each instant, and no
+// state twice in a row.
+template <class State>
+std::vector<Sample<State>> normalised(const std::vector<Sample<State>>& steps) {
+    std::vector<Sample<State>> lastOfEachInstant;
+    for (const Sample<State>& step : steps) {
+        if (!lastOfEachInstant.empty() && lastOfEachInstant.back().at == step.at)
+            lastOfEachInstant.pop_back();
+        lastOfEachInstant.push_back(step);
+    }
+    std::vector<Sample<State>> result;
+    for (const Sample<State>& step : lastOfEachInstant) {
+        if (result.empty() || !(result.back().state == step.state))
+            result.push_back(step);
+    }
+    return result;
+}
+
+// Plays the lines the way a script runs them, with both recorders watching.
+struct RecordedBothWays {
+    RecordedRun fast;
+    std::vector<FullCopyRecorder::Snapshot> full;
+};
+
+RecordedBothWays playWithBothRecorders(const std::vector<std::string>& lines) {
+    Session session(module_loader::defaultModulePath());
+    TimelineRecorder fast("random");
+    FullCopyRecorder full;
+    session.world().setCallObserver([&](const sim::CallRecord& record) {
+        fast.callObserved(session, record);
+        full.callObserved(session, record.at);
+    });
+    fast.sampleNow(session);
+    full.afterCommand(session);
+    std::ostringstream out;
+    for (const std::string& line : lines) {
+        const std::vector<Word> words = splitWords(line);
+        fast.settle(session);
+        full.settle(session);
+        CommandContext context{session, out, "random", "", &fast};
+        try {
+            runCommand(context, line, words);
+        } catch (const std::exception&) {
+            // Refused, as a load twice is: the world is as the command left it.
+            continue;
+        }
+        fast.sampleNow(session);
+        full.afterCommand(session);
+    }
+    RecordedBothWays result{fast.finish(session), {}};
+    full.afterCommand(session);
+    session.world().setCallObserver(nullptr);
+    result.full = std::move(full.snapshots);
+    return result;
+}
+
+// Every command that changes what the timeline shows, with car indexes that
+// exist and runs that end between ticks as often as on them.
+std::vector<std::string> randomSession(unsigned seed, int commands) {
+    std::mt19937 random(seed);
+    const auto pick = [&](int count) {
+        return static_cast<int>(random() % static_cast<unsigned>(count));
+    };
+    const char* const fills[] = {"0", "0.3", "0.5", "0.75", "0.9", "1", "nan", "inf"};
+    const char* const games[] = {"none", "offline", "online", "freeplay", "training"};
+    const char* const ranges[] = {"(40,60)", "(0,100)", "(75,100)", "50", "(60,40)", "bad"};
+    const char* const durations[] = {"0.01", "0.05", "0.1", "0.123457", "0.3", "1"};
+    std::vector<std::string> lines{"match offline", "cars 24", "load"};
+    int cars = 24;
+    // Mostly an offline match with the plug-in on, so that it hides and shows
+    // cars often, and now and then every other state.
+    while (static_cast<int>(lines.size()) < commands) {
+        const int kind = pick(32);
+        const std::string car = cars > 0 ? std::to_string(pick(cars)) : "0";
+        if (kind < 12 && cars > 0) {
+            lines.push_back("boost " + car + " " + fills[pick(8)]);
+        } else if (kind == 12 && cars > 0) {
+            lines.push_back("boost " + car + " none");
+        } else if (kind == 13 && cars > 0) {
+            lines.push_back("car " + car + (pick(2) == 0 ? " null" : " present"));
+        } else if (kind == 14) {
+            // The same count too: every car starts afresh all the same.
+            cars = pick(2) == 0 ? cars : pick(40);
+            lines.push_back("cars " + std::to_string(cars));
+        } else if (kind == 15) {
+            lines.push_back(std::string("match ") + (pick(2) == 0 ? "offline" : games[pick(5)]));
+        } else if (kind == 16) {
+            lines.push_back(pick(3) == 0 ? "event none" : "event present");
+        } else if (kind == 17 || kind == 18) {
+            lines.push_back(std::string("set nimbrel_boost_range ") + ranges[pick(6)]);
+        } else if (kind == 19) {
+            lines.push_back(pick(4) == 0 ? "set nimbrel_enabled 0" : "set nimbrel_enabled 1");
+        } else if (kind == 20) {
+            // Loaded again soon after, with the module's callbacks registered anew.
+            lines.push_back(pick(2) == 0 ? "release" : "unload");
+            lines.push_back(std::string("run ") + durations[pick(6)]);
+            lines.push_back("load");
+        } else {
+            lines.push_back(std::string("run ") + durations[pick(6)]);
+        }
+    }
+    return lines;
+}
+
+class RecorderAgainstFullCopies : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(RecorderAgainstFullCopies, RecordsEveryCarAndTheContextAlike) {
+    const std::vector<std::string> lines = randomSession(GetParam(), 400);
+    const RecordedBothWays recorded = playWithBothRecorders(lines);
+
+    std::size_t lanes = 0;
+    std::vector<ContextSample> context;
+    for (const FullCopyRecorder::Snapshot& snapshot : recorded.full) {
+        lanes = std::max(lanes, snapshot.cars.size());
+        context.push_back({snapshot.at, snapshot.context});
+    }
+    EXPECT_EQ(recorded.fast.context.size(), normalised(context).size());
+    EXPECT_TRUE(recorded.fast.context == normalised(context))
+        << "the context differs from the full copies'";
+    ASSERT_EQ(recorded.fast.cars.size(), lanes);
+    for (std::size_t car = 0; car < lanes; ++car) {
+        std::vector<CarSample> lane;
+        for (const FullCopyRecorder::Snapshot& snapshot : recorded.full) {
+            lane.push_back({snapshot.at, car < snapshot.cars.size()
+                                             ? std::optional(snapshot.cars[car])
+                                             : std::nullopt});
+        }
+        const std::vector<CarSample> expected = normalised(lane);
+        ASSERT_EQ(describe(recorded.fast.cars[car]), describe(expected)) << "car " << car;
+        ASSERT_TRUE(recorded.fast.cars[car] == expected) << "car " << car;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RandomSessions, RecorderAgainstFullCopies, ::testing::Range(1u, 7u),
+                         [](const ::testing::TestParamInfo<unsigned>& info) {
+                             return "Seed" + std::to_string(info.param);
+                         });
+
+// The picture of the busy script; every check of it needs the script to have
+// played, so call it under ASSERT_NO_FATAL_FAILURE.
+void drawBusyScript(std::string& svg) {
+    std::ifstream script(NIMBREL_BUSY_SCRIPT, std::ios::binary);
+    ASSERT_TRUE(script) << NIMBREL_BUSY_SCRIPT;
+    std::ostringstream out;
+    std::ostringstream err;
+    StreamLines source(script);
+    ScriptOutcome outcome = runScript(
+        {"busy.nsim", source}, {module_loader::defaultModulePath(), false, true, {}}, out, err);
+    ASSERT_EQ(outcome.status, 0) << err.str();
+    ASSERT_TRUE(outcome.timeline.has_value());
+    svg = renderTimelineSvg({std::move(*outcome.timeline)});
+}
+
+TEST(TimelinePicture, BusyScriptHasNoLabelOverAnotherOrOverALine) {
+    std::string svg;
+    ASSERT_NO_FATAL_FAILURE(drawBusyScript(svg));
+    const Picture picture(svg);
+    ASSERT_NO_FATAL_FAILURE(svg_picture::expectReadable(picture));
+    // The lanes' names and percentages, the hidden tags and the notes are
+    // all there to be checked.
+    const auto count = [&](std::string_view text) {
+        return std::count_if(picture.labels.begin(), picture.labels.end(),
+                             [&](const Box& label) { return label.what == text; });
+    };
+    EXPECT_EQ(count("car 15"), 1);
+    EXPECT_EQ(count("100%"), 16);
+    EXPECT_GE(count("hidden"), 4);
+    EXPECT_EQ(count("fill NaN") + count("NaN"), 1);
+}
+
+TEST(TimelinePicture, StripShowsEveryContextInItsLegendColour) {
+    std::string svg;
+    ASSERT_NO_FATAL_FAILURE(drawBusyScript(svg));
+    const Picture picture(svg);
+    std::map<std::string, std::string> legend;
+    std::set<std::string> colours;
+    for (const auto& [title, fill] : picture.fillsByTitle) {
+        if (title.find(" from ") == std::string::npos && title != "no event") {
+            legend[title] = fill;
+            EXPECT_TRUE(colours.insert(fill).second) << title << " shares its colour " << fill;
+        }
+    }
+    const char* const contexts[] = {
+        "no game",         "freeplay",          "offline match", "online match",
+        "custom training", "module not loaded", "on, waiting",   "on, hiding by range",
+        "plug-in off",     "plug-in released"};
+    for (const std::string context : contexts) {
+        ASSERT_EQ(legend.count(context), 1u) << context << " is not in the legend";
+        int spans = 0;
+        for (const auto& [title, fill] : picture.fillsByTitle) {
+            if (title.starts_with(context + " from ") ||
+                title.starts_with(context + ", no event from ")) {
+                ++spans;
+                EXPECT_EQ(fill, legend[context]) << title;
+            }
+        }
+        EXPECT_GT(spans, 0) << "no span of " << context;
+    }
+    EXPECT_EQ(picture.fillsByTitle.count("no event"), 1u);
+    EXPECT_NE(std::find_if(picture.fillsByTitle.begin(), picture.fillsByTitle.end(),
+                           [](const auto& entry) {
+                               return entry.first.starts_with("offline match, no event from ");
+                           }),
+              picture.fillsByTitle.end());
+}
+
+// Commands too close together for their labels are not lost: each one's
+// label is drawn, or is the tooltip of its marker or of its crowd.
+TEST(TimelinePicture, BusyScriptNamesEveryCommand) {
+    std::string svg;
+    ASSERT_NO_FATAL_FAILURE(drawBusyScript(svg));
+    for (const char* range : {"(10,30)", "(20,40)", "(30,50)", "(40,60)", "(50,70)", "(60,80)",
+                              "(70,90)", "(80,100)", "(0,100)", "50", "(45,55)"}) {
+        EXPECT_NE(svg.find("nimbrel_boost_range &quot;" + std::string(range) + "&quot;"),
+                  std::string::npos)
+            << range;
+    }
+    EXPECT_NE(svg.find(">match online<"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,240 @@
+#pragma once
+
+// A timeline picture read back from its SVG text, for the tests that check
+// that it stays readable: the boxes its labels fill, what a label must keep
+// clear of, and the fills of the rectangles that carry a tooltip.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "timeline/text_width.h"
+
+namespace svg_picture {
+
+using nimbrel_sim::textAscent;
+using nimbrel_sim::textDescent;
+using nimbrel_sim::textWidth;
+
+struct Box {
+    double left;
+    double top;
+    double right;
+    double bottom;
+    std::string what;
+
+    bool overlaps(const Box& other) const {
+        return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+    }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Box& box) {
+    return out << '"' << box.what << "\" at (" << box.left << ", " << box.top << ")-(" << box.right
+               << ", " << box.bottom << ")";
+}
+
+inline std::optional<std::string> attribute(std::string_view tag, std::string_view name) {
+    const std::string key = " " + std::string(name) + "=\"";
+    const std::size_t start = tag.find(key);
+    if (start == std::string_view::npos)
+        return std::nullopt;
+    const std::size_t from = start + key.size();
+    return std::string(tag.substr(from, tag.find('"', from) - from));
+}
+
+inline double number(std::string_view tag, std::string_view name) {
+    return std::stod(attribute(tag, name).value());
+}
+
+inline std::string unescaped(std::string_view text) {
+    std::string out;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != '&') {
+            out += text[at];
+            continue;
+        }
+        const std::size_t end = text.find(';', at);
+        const std::string_view entity = text.substr(at, end - at + 1);
+        out += entity == "&amp;" ? '&' : entity == "&lt;" ? '<' : entity == "&gt;" ? '>' : '"';
+        at = end;
+    }
+    return out;
+}
+
+// What the picture draws, read back from its text: the boxes its labels
+// fill, and what a label must keep clear of.
+struct Picture {
+    double width = 0;
+    double height = 0;
+    std::vector<Box> labels;
+    std::vector<Box> strokes;                              // lines, path segments and markers
+    std::multimap<std::string, std::string> fillsByTitle;  // rectangles with a tooltip
+
+    explicit Picture(const std::string& svg) {
+        const std::size_t defsEnd = svg.find("</defs>");
+        for (std::size_t at = svg.find('<'); at != std::string::npos; at = svg.find('<', at + 1)) {
+            const std::size_t tagEnd = svg.find('>', at);
+            const std::string_view tag(svg.data() + at, tagEnd - at + 1);
+            if (tag.starts_with("<svg ")) {
+                width = number(tag, "width");
+                height = number(tag, "height");
+            }
+            if (at < defsEnd)
+                continue;  // the patterns' own shapes
+            if (tag.starts_with("<text "))
+                readText(tag, svg, tagEnd);
+            // Faint grid lines lie under everything.
+            if (attribute(tag, "stroke-opacity"))
+                continue;
+            if (tag.starts_with("<line "))
+                readLine(tag);
+            else if (tag.starts_with("<path "))
+                readPath(tag);
+            else if (tag.starts_with("<polygon "))
+                readPolygon(tag);
+            else if (tag.starts_with("<rect ") && svg.compare(tagEnd + 1, 7, "<title>") == 0)
+                readTitledRect(tag, svg, tagEnd);
+        }
+    }
+
+private:
+    void readText(std::string_view tag, const std::string& svg, std::size_t tagEnd) {
+        const std::string content =
+            unescaped(std::string_view(svg).substr(tagEnd + 1, svg.find('<', tagEnd) - tagEnd - 1));
+        const double size = number(tag, "font-size");
+        const double textW = textWidth(content, size, attribute(tag, "font-weight") == "bold");
+        const std::string anchor = attribute(tag, "text-anchor").value_or("start");
+        const double x = number(tag, "x");
+        const double left = anchor == "middle" ? x - textW / 2 : anchor == "end" ? x - textW : x;
+        const double y = number(tag, "y");
+        labels.push_back(
+            {left, y - textAscent(size), left + textW, y + textDescent(size), content});
+    }
+    void addStroke(double x1, double y1, double x2, double y2, double halfWidth,
+                   const std::string& what) {
+        strokes.push_back({std::min(x1, x2) - halfWidth, std::min(y1, y2) - halfWidth,
+                           std::max(x1, x2) + halfWidth, std::max(y1, y2) + halfWidth, what});
+    }
+    static double halfStroke(std::string_view tag) {
+        return attribute(tag, "stroke-width") ? number(tag, "stroke-width") / 2 : 0.5;
+    }
+    void readLine(std::string_view tag) {
+        addStroke(number(tag, "x1"), number(tag, "y1"), number(tag, "x2"), number(tag, "y2"),
+                  halfStroke(tag), "line");
+    }
+    void readPath(std::string_view tag) {
+        std::istringstream data(attribute(tag, "d").value());
+        double x = 0;
+        double y = 0;
+        char command = 0;
+        while (data >> command) {
+            double to = 0;
+            data >> to;
+            if (command == 'M') {
+                x = to;
+                data >> y;
+            } else if (command == 'H') {
+                addStroke(x, y, to, y, halfStroke(tag), "path");
+                x = to;
+            } else if (command == 'V') {
+                addStroke(x, y, x, to, halfStroke(tag), "path");
+                y = to;
+            }
+        }
+    }
+    void readPolygon(std::string_view tag) {
+        std::istringstream points(attribute(tag, "points").value());
+        Box box{1e18, 1e18, -1e18, -1e18, "marker"};
+        double x = 0;
+        double y = 0;
+        char comma = 0;
+        while (points >> x >> comma >> y) {
+            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+                   std::max(box.bottom, y), "marker"};
+        }
+        strokes.push_back(box);
+    }
+    void readTitledRect(std::string_view tag, const std::string& svg, std::size_t tagEnd) {
+        const std::size_t from = tagEnd + 1 + 7;
+        fillsByTitle.emplace(
+            unescaped(std::string_view(svg).substr(from, svg.find("</title>", from) - from)),
+            attribute(tag, "fill").value_or(""));
+    }
+};
+
+// Every overlap between two labels, sweeping down the picture.
+inline std::vector<std::string> overlappingLabels(std::vector<Box> labels) {
+    std::sort(labels.begin(), labels.end(),
+              [](const Box& a, const Box& b) { return a.top < b.top; });
+    std::vector<std::string> found;
+    for (std::size_t first = 0; first < labels.size(); ++first) {
+        for (std::size_t second = first + 1;
+             second < labels.size() && labels[second].top < labels[first].bottom; ++second) {
+            if (labels[first].overlaps(labels[second])) {
+                std::ostringstream out;
+                out << labels[first] << " and " << labels[second];
+                found.push_back(out.str());
+            }
+        }
+    }
+    return found;
+}
+
+// Every label that a stroke crosses; strokes are looked up by the 50-pixel
+// rows of the picture they reach into.
+inline std::vector<std::string> crossedLabels(const Picture& picture) {
+    constexpr double rowHeight = 50;
+    const auto rowOf = [](double y) { return static_cast<long>(std::floor(y / rowHeight)); };
+    std::map<long, std::vector<const Box*>> rows;
+    for (const Box& stroke : picture.strokes) {
+        for (long row = rowOf(stroke.top); row <= rowOf(stroke.bottom); ++row)
+            rows[row].push_back(&stroke);
+    }
+    std::vector<std::string> found;
+    for (const Box& label : picture.labels) {
+        std::set<const Box*> seen;
+        for (long row = rowOf(label.top); row <= rowOf(label.bottom); ++row) {
+            for (const Box* stroke : rows[row]) {
+                if (seen.insert(stroke).second && label.overlaps(*stroke)) {
+                    std::ostringstream out;
+                    out << label << " crossed by " << *stroke;
+                    found.push_back(out.str());
+                }
+            }
+        }
+    }
+    return found;
+}
+
+inline std::string firstFew(const std::vector<std::string>& problems) {
+    std::string text;
+    for (std::size_t index = 0; index < std::min<std::size_t>(problems.size(), 10); ++index)
+        text += problems[index] + "\n";
+    return text;
+}
+
+inline void expectReadable(const Picture& picture) {
+    ASSERT_GT(picture.labels.size(), 0u);
+    const std::vector<std::string> overlaps = overlappingLabels(picture.labels);
+    EXPECT_TRUE(overlaps.empty()) << overlaps.size() << " overlaps, among them\n"
+                                  << firstFew(overlaps);
+    const std::vector<std::string> crossed = crossedLabels(picture);
+    EXPECT_TRUE(crossed.empty()) << crossed.size() << " labels crossed, among them\n"
+                                 << firstFew(crossed);
+    for (const Box& label : picture.labels) {
+        EXPECT_TRUE(label.left >= 0 && label.right <= picture.width && label.top >= 0 &&
+                    label.bottom <= picture.height)
+            << label << " leaves the picture";
+    }
+}
+
+}  // namespace svg_picture
