@@ -1,16 +1,20 @@
-# Runs nimbrel-sim and checks how it ended and what it wrote.
+# Runs a program (nimbrel-sim, or a test program under its emulator) and
+# checks how it ended and what it wrote.
 #
 #   -DPROGRAM=...    the program, after the cross-compiling emulator if any
 #   -DARGUMENTS=...  its arguments, a list
 #   -DINPUT=...      a file for its standard input (default: none)
 #   -DSCRIPT=...     a script whose first line reads
-#                    "# exits N at line L: TEXT"; EXIT becomes N and STDERR
-#                    "NAME:L: TEXT", NAME being the script's file name
+#                    "# exits N at line L: TEXT"; EXIT becomes N, and
+#                    "SCRIPT:L: TEXT" must be a whole line of standard error
+#                    (the program names a script as it is given); a TEXT
+#                    that ends in "..." gives the start of that line
 #   -DEXIT=...       the exit status, when no SCRIPT gives it
 #   -DSTDERR=... -DSTDOUT=...  texts that must all appear there, a list
 #   -DABSENT=...     texts that must appear in neither, a list
 #   -DWRITTEN=...    a file the program must write ...
 #   -DWRITTEN_TEXT=...  ... holding all of these texts, a list
+#   -DNOT_WRITTEN=...   a file the program must not make
 #   -DTIMEOUT=...    seconds after which a run that has not ended is stopped
 #                    and fails with what it wrote (default 300)
 
@@ -21,15 +25,21 @@ if(DEFINED SCRIPT)
         message(FATAL_ERROR "${SCRIPT}: the first line must read \"# exits N at line L: TEXT\"")
     endif()
     set(EXIT "${CMAKE_MATCH_1}")
-    get_filename_component(name "${SCRIPT}" NAME)
-    # One text, which may hold semicolons.
-    set(STDERR "${name}:${CMAKE_MATCH_2}: ${CMAKE_MATCH_3}")
-    string(REPLACE ";" "\\;" STDERR "${STDERR}")
+    set(line "${CMAKE_MATCH_2}")
+    set(text "${CMAKE_MATCH_3}")
+    # The whole message is meant unless the header says that it gives the
+    # start: a message that goes on where the header stops is another one.
+    set(error_line "\n${SCRIPT}:${line}: ${text}\n")
+    if(text MATCHES "^(.*)\\.\\.\\.$")
+        set(error_line "\n${SCRIPT}:${line}: ${CMAKE_MATCH_1}")
+    endif()
 endif()
 
-if(DEFINED WRITTEN)
-    file(REMOVE "${WRITTEN}")
-endif()
+foreach(file IN ITEMS WRITTEN NOT_WRITTEN)
+    if(DEFINED ${file})
+        file(REMOVE "${${file}}")
+    endif()
+endforeach()
 if(NOT DEFINED INPUT)
     set(INPUT /dev/null)
     if(CMAKE_HOST_WIN32)
@@ -74,6 +84,13 @@ if(NOT "${status}" STREQUAL "${EXIT}")
     message(FATAL_ERROR "exit status ${status}, expected ${EXIT}${report}")
 endif()
 require_texts("standard error" "${err}" "${STDERR}")
+if(DEFINED error_line)
+    string(FIND "\n${err}" "${error_line}" found)
+    if(found EQUAL -1)
+        string(STRIP "${error_line}" wanted)
+        message(FATAL_ERROR "standard error lacks the line\n  ${wanted}${report}")
+    endif()
+endif()
 require_texts("standard output" "${out}" "${STDOUT}")
 foreach(text IN LISTS ABSENT)
     string(FIND "${out}${err}" "${text}" found)
@@ -81,6 +98,9 @@ foreach(text IN LISTS ABSENT)
         message(FATAL_ERROR "the output holds\n  ${text}${report}")
     endif()
 endforeach()
+if(DEFINED NOT_WRITTEN AND EXISTS "${NOT_WRITTEN}")
+    message(FATAL_ERROR "${NOT_WRITTEN} was written${report}")
+endif()
 if(DEFINED WRITTEN)
     if(NOT EXISTS "${WRITTEN}")
         message(FATAL_ERROR "${WRITTEN} was not written${report}")

@@ -1,117 +1,405 @@
 // nimbrel-sim at a terminal, as a person sees it: the program runs on a
-// pseudo-terminal, and the test types keys and reads the screen.
+// pseudo-terminal under a small shell with job control, and the test types
+// keys and reads the screen.
+//
+// Every wait is for a state: the terminal's mode, the keys the terminal
+// holds, a reader on a FIFO, a report of the shell (the program started,
+// stopped or ended). Output is waited for only where it is the verdict, and
+// the screen is read to its end (the terminal's hangup) once the program has
+// ended.
 
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utmp.h>
 
+#include <algorithm>
+#include <array>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <ostream>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// A bound on every wait, so that a program that never prompts fails the test
-// instead of hanging it; no run comes near it.
+// A bound on every wait, so that a program that never gets where a test
+// waits for it fails the test instead of hanging it. A run on a busy machine
+// under AddressSanitizer takes a few seconds at the most.
 constexpr std::chrono::seconds patience{30};
+
+// How a program ended, as waitpid tells it.
+struct Ending {
+    bool bySignal;
+    int value;  // the exit status, or the signal
+
+    bool operator==(const Ending&) const = default;
+};
+
+Ending exitedWith(int status) {
+    return {false, status};
+}
+
+Ending killedBy(int signal) {
+    return {true, signal};
+}
+
+void PrintTo(const Ending& ending, std::ostream* out) {
+    if (ending.bySignal)
+        *out << "killed by signal " << ending.value << " (" << strsignal(ending.value) << ")";
+    else
+        *out << "exit status " << ending.value;
+}
+
+std::string describe(const Ending& ending) {
+    std::ostringstream text;
+    PrintTo(ending, &text);
+    return text.str();
+}
+
+// A terminal mode as it differs from another, field by field.
+std::string differences(const termios& mode, const termios& expected) {
+    std::ostringstream text;
+    text << std::hex;
+    const auto field = [&](const char* name, tcflag_t got, tcflag_t wanted) {
+        if (got != wanted)
+            text << name << " 0x" << got << " instead of 0x" << wanted << "; ";
+    };
+    field("c_iflag", mode.c_iflag, expected.c_iflag);
+    field("c_oflag", mode.c_oflag, expected.c_oflag);
+    field("c_cflag", mode.c_cflag, expected.c_cflag);
+    field("c_lflag", mode.c_lflag, expected.c_lflag);
+    for (std::size_t index = 0; index < NCCS; ++index) {
+        if (mode.c_cc[index] != expected.c_cc[index]) {
+            text << "c_cc[" << std::dec << index << "] 0x" << std::hex << int{mode.c_cc[index]}
+                 << " instead of 0x" << int{expected.c_cc[index]} << "; ";
+        }
+    }
+    if (cfgetispeed(&mode) != cfgetispeed(&expected) ||
+        cfgetospeed(&mode) != cfgetospeed(&expected))
+        text << "the speed differs; ";
+    return text.str();
+}
+
+// The mode the program keeps the terminal in for the whole session.
+bool editorMode(const termios& mode) {
+    return (mode.c_lflag & (ICANON | ECHO)) == 0;
+}
+
+// The mode while the editor reads a line, where Ctrl-C is a key.
+bool lineEditingMode(const termios& mode) {
+    return editorMode(mode) && mode.c_cc[VINTR] == _POSIX_VDISABLE;
+}
+
+// The terminal's mode before the program starts: a line mode that differs
+// from the system's default where libedit would change it (no echo of
+// control keys, no reprint key, Ctrl-H to erase), so that only the mode
+// itself, put back, equals it afterwards.
+termios startingMode() {
+    termios mode{};
+    cfmakeraw(&mode);
+    mode.c_iflag = ICRNL | IXON;
+    mode.c_oflag = OPOST | ONLCR;
+    mode.c_cflag = CS8 | CREAD;
+    mode.c_lflag = ISIG | ICANON | ECHO | ECHOE | ECHOK | IEXTEN;
+    const std::initializer_list<std::pair<int, cc_t>> keys = {
+        {VINTR, 0x03},   {VQUIT, 0x1c},  {VERASE, 0x08},
+        {VKILL, 0x15},   {VEOF, 0x04},   {VSUSP, 0x1a},
+        {VWERASE, 0x17}, {VLNEXT, 0x16}, {VREPRINT, _POSIX_VDISABLE},
+        {VMIN, 1},       {VTIME, 0}};
+    for (const auto& [index, key] : keys)
+        mode.c_cc[index] = key;
+    cfsetispeed(&mode, B38400);
+    cfsetospeed(&mode, B38400);
+    return mode;
+}
+
+// The shell's side: it starts the program when told, as a job of its own in
+// the foreground, and reports on `reports` each change of the job, one line
+// each: "started PID", "stopped", "ended exit N" or "ended signal N". Told
+// "fg", it gives the job the terminal again and continues it.
+[[noreturn]] void runShell(const std::vector<std::string>& command, int commands, int reports) {
+    FILE* told = fdopen(commands, "r");
+    const auto report = [&](const std::string& line) {
+        const std::string text = line + "\n";
+        if (write(reports, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+            _exit(125);
+    };
+    const auto awaitWord = [&](std::string_view word) {
+        char line[64];
+        if (told == nullptr || std::fgets(line, sizeof line, told) == nullptr ||
+            std::string_view(line) != std::string(word) + "\n")
+            _exit(124);
+    };
+    // The shell takes the terminal back from a stopped job, as shells do.
+    signal(SIGTTOU, SIG_IGN);
+
+    awaitWord("start");
+    const pid_t job = fork();
+    if (job == 0) {
+        setpgid(0, 0);
+        tcsetpgrp(STDIN_FILENO, getpid());
+        signal(SIGTTOU, SIG_DFL);
+        std::vector<char*> arguments;
+        arguments.reserve(command.size() + 1);
+        for (const std::string& argument : command)
+            arguments.push_back(const_cast<char*>(argument.c_str()));
+        arguments.push_back(nullptr);
+        execv(arguments[0], arguments.data());
+        _exit(127);
+    }
+    setpgid(job, job);
+    report("started " + std::to_string(job));
+    for (;;) {
+        int status = 0;
+        if (waitpid(job, &status, WUNTRACED) != job)
+            _exit(123);
+        if (WIFSTOPPED(status)) {
+            tcsetpgrp(STDIN_FILENO, getpgrp());
+            report("stopped");
+            awaitWord("fg");
+            tcsetpgrp(STDIN_FILENO, job);
+            kill(-job, SIGCONT);
+            continue;
+        }
+        report(WIFSIGNALED(status) ? "ended signal " + std::to_string(WTERMSIG(status))
+                                   : "ended exit " + std::to_string(WEXITSTATUS(status)));
+        _exit(0);
+    }
+}
+
+struct Launch {
+    std::vector<std::string> arguments;  // after the program's name
+    // Standard output goes there, as with `nimbrel-sim > FILE`.
+    std::optional<std::filesystem::path> outputFile;
+    // Typed, and taken in by the terminal's line mode, before the program
+    // starts. They must end the session: the terminal's line mode shows that
+    // it has taken a Ctrl-D only by the line typed after it, which the
+    // session never reads.
+    std::string keysBeforeStart;
+};
+
+// Keys of a line ahead that never reaches the session; the terminal holds
+// this line once it has handled every key before it.
+constexpr std::string_view lineAfterTheEnd = "\r";
+
+// The bytes the terminal holds for `keys` once it has handled them in its
+// line mode: a Ctrl-D there is a mark, not a byte.
+std::size_t bytesHeldFor(std::string_view keys) {
+    return static_cast<std::size_t>(
+        std::count_if(keys.begin(), keys.end(), [](char key) { return key != '\x04'; }));
+}
 
 class TerminalSession {
 public:
-    // Starts nimbrel-sim on a fresh pseudo-terminal; with `outputFile`, its
-    // standard output goes there instead, as with `nimbrel-sim > FILE`.
-    explicit TerminalSession(std::optional<std::filesystem::path> outputFile = std::nullopt)
-        : outputFile_(std::move(outputFile)) {
+    explicit TerminalSession(Launch launch = {}) : outputFile_(std::move(launch.outputFile)) {
+        modeBefore_ = startingMode();
+        winsize size{24, 80, 0, 0};
+        if (openpty(&terminal_, &heldSide_, nullptr, &modeBefore_, &size) != 0 ||
+            tcgetattr(terminal_, &modeBefore_) != 0) {
+            failure_ = std::string("no pseudo-terminal: ") + std::strerror(errno);
+            return;
+        }
+        int commands[2];
+        int reports[2];
+        if (pipe2(commands, O_CLOEXEC) != 0 || pipe2(reports, O_CLOEXEC) != 0) {
+            failure_ = "no pipes";
+            return;
+        }
+        std::vector<std::string> command{NIMBREL_SIM_PROGRAM};
+        command.insert(command.end(), launch.arguments.begin(), launch.arguments.end());
         // No ~/.editrc of the person running the tests changes the keys.
-        const std::filesystem::path home = std::filesystem::temp_directory_path();
-        child_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
-        if (child_ == 0) {
+        const std::string home = std::filesystem::temp_directory_path().string();
+        shell_ = fork();
+        if (shell_ == 0) {
+            close(terminal_);
+            close(commands[1]);
+            close(reports[0]);
+            if (login_tty(heldSide_) != 0)
+                _exit(126);
             if (outputFile_) {
                 const int output = open(outputFile_->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
                 if (output < 0 || dup2(output, STDOUT_FILENO) < 0)
                     _exit(126);
+                close(output);
             }
             setenv("TERM", "xterm", 1);
             setenv("HOME", home.c_str(), 1);
             unsetenv("EDITRC");
-            execl(NIMBREL_SIM_PROGRAM, NIMBREL_SIM_PROGRAM, static_cast<char*>(nullptr));
-            _exit(127);
+            runShell(command, commands[0], reports[1]);
         }
-        EXPECT_GT(child_, 0) << "forkpty failed";
+        close(commands[0]);
+        close(reports[1]);
+        commands_ = commands[1];
+        reports_ = reports[0];
+        if (shell_ < 0) {
+            failure_ = "fork failed";
+            return;
+        }
+        if (!launch.keysBeforeStart.empty()) {
+            const std::string keys = launch.keysBeforeStart + std::string(lineAfterTheEnd);
+            type(keys);
+            if (auto held = holds(bytesHeldFor(keys)); !held) {
+                failure_ = held.message();
+                return;
+            }
+        }
+        tell("start");
     }
 
     ~TerminalSession() {
-        if (child_ > 0 && !status_) {
-            kill(child_, SIGKILL);
-            waitpid(child_, nullptr, 0);
+        if (shell_ > 0 && !shellGone_) {
+            if (program_ > 0 && !ending_)
+                kill(program_, SIGKILL);
+            kill(shell_, SIGKILL);
+            waitpid(shell_, nullptr, 0);
         }
-        if (terminal_ >= 0)
-            close(terminal_);
+        for (const int descriptor : {terminal_, heldSide_, commands_, reports_}) {
+            if (descriptor >= 0)
+                close(descriptor);
+        }
     }
 
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;
 
-    // Types at the prompt once the line editor has the terminal. The prompt
-    // shows before the editor takes the terminal out of line mode; a key
-    // typed in between reaches the terminal's own line discipline, where
-    // Ctrl-C interrupts the program.
+    // Whether the session started as its launch said.
+    ::testing::AssertionResult started() const {
+        if (failure_.empty())
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << failure_;
+    }
+
     void type(std::string_view keys) {
-        ASSERT_TRUE(editing()) << "the terminal never left line mode";
-        ASSERT_EQ(write(terminal_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+        ASSERT_EQ(write(terminal_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()))
+            << std::strerror(errno);
     }
 
     // Waits until `text` shows on the terminal after what earlier waits
-    // found, and moves past it. Keys must wait for the prompt: typed before
-    // it, the terminal reads them as a plain terminal would.
+    // found, and moves past it.
     ::testing::AssertionResult shows(std::string_view text) {
-        const auto deadline = std::chrono::steady_clock::now() + patience;
-        for (;;) {
-            const std::size_t found = screen_.find(text, seen_);
-            if (found != std::string::npos) {
-                seen_ = found + text.size();
-                return ::testing::AssertionSuccess();
-            }
-            if (!readSome(deadline)) {
-                return ::testing::AssertionFailure()
-                       << "the terminal never showed \"" << text << "\"; it shows:\n"
-                       << screen_.substr(seen_);
-            }
+        const auto found = waitFor([&] { return screen_.find(text, seen_) != std::string::npos; });
+        if (!found) {
+            return ::testing::AssertionFailure() << "the terminal never showed \"" << text
+                                                 << "\"; after what was found before, it shows:\n"
+                                                 << screen_.substr(seen_);
         }
+        seen_ = screen_.find(text, seen_) + text.size();
+        return ::testing::AssertionSuccess();
     }
 
     bool everShowed(std::string_view text) const { return screen_.find(text) != std::string::npos; }
+    const std::string& screen() const { return screen_; }
 
-    // The exit status once the program ends; nothing if it does not end in
-    // time or ends by a signal.
-    std::optional<int> exitStatus() {
-        const auto deadline = std::chrono::steady_clock::now() + patience;
-        while (!status_) {
-            int status = 0;
-            if (waitpid(child_, &status, WNOHANG) == child_) {
-                status_ = status;
-                break;
-            }
-            // Read on, so that the program never waits for room on the
-            // terminal.
-            if (!readSome(deadline) && std::chrono::steady_clock::now() >= deadline)
-                return std::nullopt;
-        }
-        while (readSome(std::chrono::steady_clock::now())) {
-        }
-        if (!WIFEXITED(*status_))
+    termios mode() const {
+        termios mode{};
+        tcgetattr(terminal_, &mode);
+        return mode;
+    }
+    const termios& modeBefore() const { return modeBefore_; }
+
+    // Whether the terminal is in the mode it had before the program started.
+    ::testing::AssertionResult inModeBefore() const {
+        const std::string changed = differences(mode(), modeBefore_);
+        if (changed.empty())
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "the terminal's mode is not the one it had before: " << changed;
+    }
+
+    // Waits until the program has put the terminal in the editor's mode.
+    ::testing::AssertionResult reachesEditorMode() {
+        if (waitFor([&] { return editorMode(mode()); }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the terminal never left its line mode; it shows:\n"
+                                             << screen_;
+    }
+
+    // Waits until the editor reads a line, where Ctrl-C is a key.
+    ::testing::AssertionResult reachesLineEditingMode() {
+        if (waitFor([&] { return lineEditingMode(mode()); }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "the editor never read a line; the terminal's interrupt key is 0x" << std::hex
+               << int{mode().c_cc[VINTR]} << ", and it shows:\n"
+               << screen_;
+    }
+
+    // Waits until the terminal holds at least `bytes` bytes that nobody has
+    // read yet: it has handled the keys typed so far.
+    ::testing::AssertionResult holds(std::size_t bytes) {
+        int held = 0;
+        if (waitFor([&] {
+                return ioctl(heldSide_, FIONREAD, &held) == 0 &&
+                       static_cast<std::size_t>(held) >= bytes;
+            }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "the terminal holds " << held << " bytes, not " << bytes << "; it shows:\n"
+               << screen_;
+    }
+
+    // The program's process, once the shell has started it.
+    std::optional<pid_t> program() {
+        if (program_ < 0 && !awaitReport("started "))
             return std::nullopt;
-        return WEXITSTATUS(*status_);
+        return program_;
+    }
+
+    // Waits until the program has stopped (Ctrl-Z), and the shell has the
+    // terminal.
+    ::testing::AssertionResult stops() {
+        if (awaitReport("stopped"))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the program never stopped; the shell said:\n"
+                                             << reportsText_ << "the terminal shows:\n"
+                                             << screen_;
+    }
+
+    // The shell's fg: the program gets the terminal back and goes on.
+    void continueInForeground() { tell("fg"); }
+
+    // Waits until the program ends, then reads the screen to its end.
+    ::testing::AssertionResult endsWith(const Ending& expected) {
+        if (!ending_ && !awaitReport("ended ")) {
+            return ::testing::AssertionFailure() << "the program did not end; the shell said:\n"
+                                                 << reportsText_ << "the terminal shows:\n"
+                                                 << screen_;
+        }
+        if (!shellGone_) {
+            waitpid(shell_, nullptr, 0);
+            shellGone_ = true;
+            // With the last of its other side closed, the terminal reads to
+            // the end of what the program wrote, and then fails.
+            close(heldSide_);
+            heldSide_ = -1;
+            while (readSome(std::chrono::steady_clock::now() + patience)) {
+            }
+        }
+        if (*ending_ == expected)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "the program ended with " << describe(*ending_) << ", not " << describe(expected)
+               << "; the terminal shows:\n"
+               << screen_;
     }
 
     std::string redirectedOutput() const {
@@ -119,23 +407,23 @@ public:
         return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     }
 
-    const std::string& screen() const { return screen_; }
-
-private:
-    // Whether the program's side of the terminal left line mode in time; a
-    // pseudo-terminal's master reads the modes its other side has set.
-    bool editing() const {
+    // Reads the screen while it waits until `condition` holds, or patience
+    // runs out.
+    template <typename Condition>
+    bool waitFor(Condition condition) {
         const auto deadline = std::chrono::steady_clock::now() + patience;
-        termios modes{};
-        while (tcgetattr(terminal_, &modes) == 0 && (modes.c_lflag & ICANON) != 0) {
+        while (!condition()) {
             if (std::chrono::steady_clock::now() >= deadline)
                 return false;
-            usleep(1000);
+            readSome(std::min(deadline,
+                              std::chrono::steady_clock::now() + std::chrono::milliseconds(1)));
         }
-        return (modes.c_lflag & ICANON) == 0;
+        return true;
     }
 
-    // Whether more of the screen arrived before `deadline`.
+private:
+    // Whether more of the screen arrived before `deadline`; false too once
+    // the terminal has hung up.
     bool readSome(std::chrono::steady_clock::time_point deadline) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
@@ -144,131 +432,288 @@ private:
             return false;
         char buffer[4096];
         const ssize_t got = read(terminal_, buffer, sizeof buffer);
-        if (got <= 0) {
-            // The program closed the terminal: wait for it to end.
-            if (std::chrono::steady_clock::now() < deadline)
-                usleep(1000);
+        if (got <= 0)
             return false;
-        }
         screen_.append(buffer, static_cast<std::size_t>(got));
         return true;
     }
 
+    void tell(std::string_view word) {
+        const std::string line = std::string(word) + "\n";
+        if (write(commands_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+            failure_ = "the shell is gone";
+    }
+
+    // Reads the shell's reports, reading the screen meanwhile, until one
+    // starts with `start`; false if none comes in time.
+    bool awaitReport(std::string_view start) {
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        for (;;) {
+            std::size_t end;
+            while ((end = unread_.find('\n')) != std::string::npos) {
+                const std::string line = unread_.substr(0, end);
+                unread_.erase(0, end + 1);
+                reportsText_ += line + "\n";
+                if (line.starts_with("started "))
+                    program_ = std::stoi(line.substr(8));
+                if (line.starts_with("ended exit "))
+                    ending_ = exitedWith(std::stoi(line.substr(11)));
+                if (line.starts_with("ended signal "))
+                    ending_ = killedBy(std::stoi(line.substr(13)));
+                if (line.starts_with(start))
+                    return true;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                return false;
+            pollfd ready[2] = {{reports_, POLLIN, 0}, {terminal_, POLLIN, 0}};
+            if (poll(ready, 2, static_cast<int>(left.count())) <= 0)
+                continue;
+            if (ready[1].revents != 0)
+                readSome(std::chrono::steady_clock::now());
+            if (ready[0].revents != 0) {
+                char buffer[256];
+                const ssize_t got = read(reports_, buffer, sizeof buffer);
+                if (got <= 0)
+                    return false;
+                unread_.append(buffer, static_cast<std::size_t>(got));
+            }
+        }
+    }
+
     std::optional<std::filesystem::path> outputFile_;
-    int terminal_ = -1;
-    pid_t child_ = -1;
-    std::optional<int> status_;
+    termios modeBefore_{};
+    int terminal_ = -1;  // the side the test types at and reads
+    int heldSide_ = -1;  // the program's side, held to count what it holds
+    int commands_ = -1;  // to the shell
+    int reports_ = -1;   // from the shell
+    pid_t shell_ = -1;
+    bool shellGone_ = false;
+    pid_t program_ = -1;
+    std::optional<Ending> ending_;
+    std::string unread_;
+    std::string reportsText_;
+    std::string failure_;
     std::string screen_;
     std::size_t seen_ = 0;
 };
 
-constexpr std::string_view prompt = "nimbrel-sim> ";
+std::filesystem::path temporaryPath(std::string_view name) {
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    // The process id too: two build trees may run the same test at once.
+    std::string unique = std::string(test->test_suite_name()) + "." + test->name() + "." +
+                         std::to_string(getpid()) + "." + std::string(name);
+    std::replace(unique.begin(), unique.end(), '/', '_');
+    return std::filesystem::path(testing::TempDir()) / unique;
+}
 
 TEST(Prompt, ShowsOnTheTerminalAndNotInRedirectedOutput) {
-    const std::filesystem::path output =
-        std::filesystem::path(testing::TempDir()) /
-        ("prompt_test_output." + std::to_string(getpid()) + ".txt");
-    TerminalSession session(output);
-    ASSERT_TRUE(session.shows(prompt));
-    session.type("cars 1\r");
-    ASSERT_TRUE(session.shows(prompt));
-    session.type("show\r");
-    ASSERT_TRUE(session.shows(prompt));
-    session.type("\x04");
-    EXPECT_EQ(session.exitStatus(), 0);
+    const std::filesystem::path output = temporaryPath("output.txt");
+    Launch launch;
+    launch.outputFile = output;
+    TerminalSession session(launch);
+    ASSERT_TRUE(session.started());
+    session.type("cars 1\rshow\r\x04");
+    ASSERT_TRUE(session.endsWith(exitedWith(0)));
 
     const std::string written = session.redirectedOutput();
     EXPECT_NE(written.find("-- <stdin>:2 at 0.000000 s --"), std::string::npos) << written;
     EXPECT_EQ(written.find("nimbrel-sim>"), std::string::npos) << written;
+    EXPECT_TRUE(session.everShowed("nimbrel-sim> ")) << session.screen();
     EXPECT_FALSE(session.everShowed("-- <stdin>:2")) << session.screen();
-    std::filesystem::remove(output);
 }
 
 TEST(Prompt, EditsTheLineAndRecallsEarlierOnesWithUp) {
     TerminalSession session;
-    ASSERT_TRUE(session.shows(prompt));
-    session.type("expect timers 7\r");
-    ASSERT_TRUE(session.shows("<stdin>:1: expected 7 pending timers, got 0"));
-    ASSERT_TRUE(session.shows(prompt));
-    // Up brings the line back; run again, it fails again, as line 2.
-    session.type("\x1b[A");
-    ASSERT_TRUE(session.shows("expect timers 7"));
-    session.type("\r");
-    ASSERT_TRUE(session.shows("<stdin>:2: expected 7 pending timers, got 0"));
-    ASSERT_TRUE(session.shows(prompt));
+    ASSERT_TRUE(session.started());
+    // Up brings the first line back; run again, it fails again, as line 2.
     // Ctrl-A goes to the start of the line, where the missing letter goes in.
-    session.type("how");
-    ASSERT_TRUE(session.shows("how"));
-    session.type("\x01s\r");
-    ASSERT_TRUE(session.shows("-- <stdin>:3 at 0.000000 s --"));
-    ASSERT_TRUE(session.shows(prompt));
-    session.type("\x04");
-    EXPECT_EQ(session.exitStatus(), 1);
+    session.type("expect timers 7\r\x1b[A\rhow\x01s\r\x04");
+    ASSERT_TRUE(session.endsWith(exitedWith(1)));
+    EXPECT_TRUE(session.shows("<stdin>:1: expected 7 pending timers, got 0"));
+    EXPECT_TRUE(session.shows("<stdin>:2: expected 7 pending timers, got 0"));
+    EXPECT_TRUE(session.shows("-- <stdin>:3 at 0.000000 s --"));
 }
 
 TEST(Prompt, CtrlCDropsTheLineAndTheSessionGoesOn) {
     TerminalSession session;
-    ASSERT_TRUE(session.shows(prompt));
-    session.type("bogus words");
-    ASSERT_TRUE(session.shows("bogus words"));
-    session.type("\x03");
-    ASSERT_TRUE(session.shows("^C"));
-    ASSERT_TRUE(session.shows(prompt));
-    session.type("show\r");
+    ASSERT_TRUE(session.started());
+    // Until the editor reads a line, Ctrl-C is the terminal's interrupt.
+    ASSERT_TRUE(session.reachesLineEditingMode());
+    session.type("bogus words\x03show\r\x04");
+    ASSERT_TRUE(session.endsWith(exitedWith(0)));
+    EXPECT_TRUE(session.shows("bogus words^C"));
     // The dropped line was never a line of the session.
-    ASSERT_TRUE(session.shows("-- <stdin>:1 at 0.000000 s --"));
-    ASSERT_TRUE(session.shows(prompt));
-    session.type("\x04");
-    EXPECT_EQ(session.exitStatus(), 0);
+    EXPECT_TRUE(session.shows("-- <stdin>:1 at 0.000000 s --"));
     EXPECT_FALSE(session.everShowed("unknown command")) << session.screen();
 }
 
 TEST(Prompt, HelpListsTheCommandsAndTellsOfOne) {
     TerminalSession session;
-    ASSERT_TRUE(session.shows(prompt));
-    session.type("help\r");
-    ASSERT_TRUE(session.shows("Commands, one a line"));
-    ASSERT_TRUE(session.shows("expect"));
-    ASSERT_TRUE(session.shows(prompt));
-    session.type("help run\r");
-    ASSERT_TRUE(session.shows("usage: run SECONDS"));
-    ASSERT_TRUE(session.shows("example: run 0.1"));
-    ASSERT_TRUE(session.shows(prompt));
-    session.type("\x04");
-    EXPECT_EQ(session.exitStatus(), 0);
+    ASSERT_TRUE(session.started());
+    session.type("help\rhelp run\r\x04");
+    ASSERT_TRUE(session.endsWith(exitedWith(0)));
+    EXPECT_TRUE(session.shows("Commands, one a line"));
+    EXPECT_TRUE(session.shows("expect"));
+    EXPECT_TRUE(session.shows("usage: run SECONDS"));
+    EXPECT_TRUE(session.shows("example: run 0.1"));
 }
 
 // Ctrl-D ends the session with the status of its first failure, as the end
 // of a script does; a failure does not end the session at the prompt.
 struct EndOfSession {
     const char* name;
-    const char* lines;
+    const char* keys;
     int status;
 };
+
+void PrintTo(const EndOfSession& session, std::ostream* out) {
+    *out << session.name;
+}
 
 class CtrlD : public testing::TestWithParam<EndOfSession> {};
 
 TEST_P(CtrlD, EndsWithTheStatusOfTheFirstFailure) {
     TerminalSession session;
-    ASSERT_TRUE(session.shows(prompt));
-    std::string_view lines = GetParam().lines;
-    while (!lines.empty()) {
-        const std::size_t end = lines.find('\n');
-        session.type(std::string(lines.substr(0, end)) + "\r");
-        ASSERT_TRUE(session.shows(prompt));
-        lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
-    }
-    session.type("\x04");
-    EXPECT_EQ(session.exitStatus(), GetParam().status);
+    ASSERT_TRUE(session.started());
+    session.type(GetParam().keys);
+    EXPECT_TRUE(session.endsWith(exitedWith(GetParam().status)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sessions, CtrlD,
-    testing::Values(EndOfSession{"NoLine", "", 0},
-                    EndOfSession{"EveryExpectHeld", "cars 2\nexpect shown 0 1", 0},
-                    EndOfSession{"FalseExpect", "expect timers 1\ncars 1", 1},
-                    EndOfSession{"UnknownCommandThenFalseExpect", "bost 0 0.5\nexpect timers 1",
-                                 2}),
+    testing::Values(EndOfSession{"NoLine", "\x04", 0},
+                    EndOfSession{"EveryExpectHeld", "cars 2\rexpect shown 0 1\r\x04", 0},
+                    EndOfSession{"FalseExpect", "expect timers 1\rcars 1\r\x04", 1},
+                    EndOfSession{"UnknownCommandThenFalseExpect",
+                                 "bost 0 0.5\rexpect timers 1\r\x04", 2}),
     [](const testing::TestParamInfo<EndOfSession>& info) { return info.param.name; });
+
+// Keys typed ahead act as if typed at the prompt, whenever they come: at
+// once as the program starts, before it starts (the terminal's line mode
+// has taken them in, Ctrl-D as a mark of the end of input), or while a
+// command works. The terminal is then in the mode it was found in.
+enum class TypedWhen { AtOnce, BeforeTheProgramStarts, WhileACommandWorks };
+
+struct TypedAhead {
+    const char* name;
+    const char* keys;
+    const char* shows;  // on the terminal once the session has ended
+};
+
+void PrintTo(const TypedAhead& keys, std::ostream* out) {
+    *out << keys.name;
+}
+
+std::string typeaheadName(const testing::TestParamInfo<std::tuple<TypedWhen, TypedAhead>>& info) {
+    static constexpr std::array<const char*, 3> whenNames = {"AtOnce", "BeforeTheProgramStarts",
+                                                             "WhileACommandWorks"};
+    return std::string(whenNames.at(static_cast<std::size_t>(std::get<0>(info.param)))) + "_" +
+           std::get<1>(info.param).name;
+}
+
+class Typeahead : public testing::TestWithParam<std::tuple<TypedWhen, TypedAhead>> {};
+
+TEST_P(Typeahead, ActsAsIfTypedAtThePrompt) {
+    const auto& [when, typed] = GetParam();
+    Launch launch;
+    if (when == TypedWhen::BeforeTheProgramStarts)
+        launch.keysBeforeStart = typed.keys;
+    TerminalSession session(launch);
+    ASSERT_TRUE(session.started());
+    int status = 0;
+    if (when == TypedWhen::AtOnce)
+        session.type(typed.keys);
+    if (when == TypedWhen::WhileACommandWorks) {
+        // load opens the module's file, a FIFO here, and waits until the
+        // test writes into it; the module it reads is no module, which the
+        // session reports and goes on (status 2 at the end).
+        const std::filesystem::path module = temporaryPath("module");
+        std::filesystem::remove(module);
+        ASSERT_EQ(mkfifo(module.c_str(), 0600), 0) << std::strerror(errno);
+        session.type("load " + module.string() + "\r");
+        int writer = -1;
+        ASSERT_TRUE(session.waitFor([&] {
+            writer = open(module.c_str(), O_WRONLY | O_NONBLOCK);
+            return writer >= 0 || errno != ENXIO;
+        })) << "load never opened "
+            << module << "; the terminal shows:\n"
+            << session.screen();
+        ASSERT_GE(writer, 0) << std::strerror(errno);
+        const std::string keys = std::string(typed.keys) + std::string(lineAfterTheEnd);
+        session.type(keys);
+        const auto held = session.holds(bytesHeldFor(keys));
+        close(writer);
+        std::filesystem::remove(module);
+        ASSERT_TRUE(held);
+        status = 2;
+    }
+    ASSERT_TRUE(session.endsWith(exitedWith(status)));
+    EXPECT_TRUE(session.shows(typed.shows));
+    EXPECT_TRUE(session.inModeBefore());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Typeahead,
+    testing::Combine(
+        testing::Values(TypedWhen::AtOnce, TypedWhen::BeforeTheProgramStarts,
+                        TypedWhen::WhileACommandWorks),
+        testing::Values(TypedAhead{"CtrlDAlone", "\x04", "nimbrel-sim> "},
+                        TypedAhead{"ShowThenCtrlD", "show\r\x04", " at 0.000000 s --"},
+                        TypedAhead{
+                            "ClockAfterARun", "cars 2\rload\rrun 3\rshow\r\x04",
+                            " at 3.000000 s --\r\ngame       no game, event present\r\n"
+                            "plug-in    on; range 75-100 % (nimbrel_boost_range \"(75,100)\")"})),
+    typeaheadName);
+
+// The terminal goes back to the mode it was found in on every way out.
+
+TEST(TerminalMode, IsPutBackWhenAHostFaultEndsTheRun) {
+    Launch launch;
+    launch.arguments = {"--module", NIMBREL_NULL_CAR_MODULE};
+    TerminalSession session(launch);
+    ASSERT_TRUE(session.started());
+    session.type("match offline\rcars 2\rcar 1 null\rload\rrun 5\r");
+    ASSERT_TRUE(session.endsWith(exitedWith(2)));
+    EXPECT_TRUE(session.shows("the module called SetHidden2 on a null car"));
+    EXPECT_TRUE(session.inModeBefore());
+}
+
+class EndingSignal : public testing::TestWithParam<int> {};
+
+TEST_P(EndingSignal, PutsTheTerminalBackAndEndsTheProgramAsItWould) {
+    TerminalSession session;
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.reachesEditorMode());
+    const std::optional<pid_t> program = session.program();
+    ASSERT_TRUE(program);
+    kill(*program, GetParam());
+    ASSERT_TRUE(session.endsWith(killedBy(GetParam())));
+    EXPECT_TRUE(session.inModeBefore());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, testing::Values(SIGTERM, SIGHUP),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(sigabbrev_np(info.param));
+                         });
+
+TEST(TerminalMode, IsPutBackAtCtrlZAndTheEditorsAgainAtFg) {
+    TerminalSession session;
+    ASSERT_TRUE(session.started());
+    session.type("show");
+    // The editor has read the keys once it shows them.
+    ASSERT_TRUE(session.shows("nimbrel-sim> show"));
+    session.type("\x1a");
+    ASSERT_TRUE(session.stops());
+    EXPECT_TRUE(session.inModeBefore());
+    session.continueInForeground();
+    ASSERT_TRUE(session.reachesEditorMode());
+    // The line typed before the stop is still there.
+    session.type("\r\x04");
+    ASSERT_TRUE(session.endsWith(exitedWith(0)));
+    EXPECT_TRUE(session.shows("-- <stdin>:1 at 0.000000 s --"));
+    EXPECT_TRUE(session.inModeBefore());
+}
 
 }  // namespace

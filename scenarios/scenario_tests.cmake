@@ -34,11 +34,11 @@ endfunction()
 # are those of check_run.cmake. The emulator is named here because ctest adds
 # it only to a test whose command is the program itself.
 function(nimbrel_sim_check name)
-    cmake_parse_arguments(PARSE_ARGV 1 ARG "" "SCRIPT;EXIT;INPUT;WRITTEN"
+    cmake_parse_arguments(PARSE_ARGV 1 ARG "" "SCRIPT;EXIT;INPUT;WRITTEN;NOT_WRITTEN"
                           "ARGUMENTS;STDERR;STDOUT;ABSENT;WRITTEN_TEXT")
     set(program ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:nimbrel-sim>)
     set(check)
-    foreach(keyword IN ITEMS SCRIPT EXIT INPUT WRITTEN)
+    foreach(keyword IN ITEMS SCRIPT EXIT INPUT WRITTEN NOT_WRITTEN)
         if(DEFINED ARG_${keyword})
             list(APPEND check -D${keyword}=${ARG_${keyword}})
         endif()

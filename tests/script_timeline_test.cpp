@@ -128,7 +128,7 @@ RecordedBothWays playWithBothRecorders(const std::vector<std::string>& lines) {
         const std::vector<Word> words = splitWords(line);
         fast.settle(session);
         full.settle(session);
-        CommandContext context{session, out, "random", "", &fast};
+        CommandContext context{session, out, out, "random", "", &fast, nullptr};
         try {
             runCommand(context, line, words);
         } catch (const std::exception&) {

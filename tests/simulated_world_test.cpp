@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,15 @@ TEST_F(SimulatedWorld, SettingAnUnregisteredVariableRunsNothing) {
     world.setCvar("x", "1");
     EXPECT_FALSE(world.findCvar("x")->registered);
     EXPECT_TRUE(world.findCvar("x")->hooks.empty());
+}
+
+TEST_F(SimulatedWorld, ACarOutsideTheListIsNoCar) {
+    world.setCarCount(3);
+    for (const int index : {-1, 3, 4})
+        EXPECT_THROW(world.car(index), std::out_of_range) << index;
+    EXPECT_THROW(world.setBoostFill(3, 0.5f), std::out_of_range);
+    EXPECT_THROW(world.removeBoost(3), std::out_of_range);
+    EXPECT_EQ(world.car(2).target.index, 2);
 }
 
 TEST(CvarTextAsBool, IsTrueForAWholeNonZeroNumber) {

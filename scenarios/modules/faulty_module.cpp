@@ -3,6 +3,7 @@
 //   FAULTY_API_VERSION=N    the descriptor gives apiVersion N
 //   FAULTY_CLASS_NAME="X"   the descriptor names the class X
 //   FAULTY_CREATE_FN        the descriptor's createFn is not getPlugin
+//   FAULTY_RELEASE_FN       the descriptor's releaseFn is not deleteMe
 //   FAULTY_NO_DELETE_ME     the module exports no deleteMe
 // With none of them the boundary is right, but getPlugin gives an empty
 // handle: the one fault a host finds only once it calls into the module.
@@ -39,7 +40,11 @@ BAKKESMOD_PLUGIN_API std::shared_ptr<BakkesModPlugin>* getPlugin() {
 #define RELEASE_FN &releaseNothing
 #else
 BAKKESMOD_PLUGIN_API void deleteMe() {}
+#if defined(FAULTY_RELEASE_FN)
+#define RELEASE_FN &releaseNothing
+#else
 #define RELEASE_FN &deleteMe
+#endif
 #endif
 
 #if defined(FAULTY_CREATE_FN)

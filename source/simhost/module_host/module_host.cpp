@@ -86,8 +86,12 @@ void ModuleHost::open(const std::filesystem::path& path) {
                      (descriptor->className != nullptr ? quoted(descriptor->className) : "null") +
                      ", but this host plays \"" + hostedClassName + "\"");
     }
-    if (descriptor->createFn != getPlugin || descriptor->releaseFn != deleteMe)
-        throw refuse("its descriptor's createFn and releaseFn are not its getPlugin and deleteMe");
+    // The host calls the entry points through the descriptor: one that points
+    // elsewhere would make and release objects the module does not know of.
+    if (descriptor->createFn != getPlugin)
+        throw refuse("its descriptor's createFn is not its getPlugin");
+    if (descriptor->releaseFn != deleteMe)
+        throw refuse("its descriptor's releaseFn is not its deleteMe");
 
     library_ = std::move(library);
     descriptor_ = descriptor;

@@ -74,7 +74,8 @@ int play(const Options& options) {
     }
     const RunSettings settings{options.module ? std::filesystem::absolute(*options.module)
                                               : module_loader::defaultModulePath(),
-                               options.trace, options.timeline.has_value(), options.hostBehaviour};
+                               options.trace, options.timeline.has_value(), options.hostBehaviour,
+                               options.events};
 
     int status = ranToTheEnd;
     std::vector<RecordedRun> runs;

@@ -130,8 +130,12 @@ void World::advance(Micros duration) {
         due.mapped().callback = nullptr;
         // Spare before the callback runs, so that the timer it schedules reuses the node.
         spareTimers_.push_back(std::move(due));
-        OwnerScope scope(*this, timer.owner);
-        timer.callback(gameWrapper_.get());
+        {
+            OwnerScope scope(*this, timer.owner);
+            timer.callback(gameWrapper_.get());
+        }
+        if (timerObserver_)
+            timerObserver_();
     }
     now_ = end;
 }
@@ -232,6 +236,10 @@ void World::dropOwnedBy(OwnerId owner) {
 
 void World::setCallObserver(std::function<void(const CallRecord&)> observer) {
     observer_ = std::move(observer);
+}
+
+void World::setTimerObserver(std::function<void()> observer) {
+    timerObserver_ = std::move(observer);
 }
 
 void World::record(Call call, Target target, double number, std::string_view text) {

@@ -1,11 +1,15 @@
 #include "script/command_line.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string_view>
+
+#include "session/quoting.h"
 
 namespace nimbrel_sim {
 
 const char* const synopsisText =
-    "usage: nimbrel-sim [--module PATH] [--trace] [--timeline FILE.svg]\n"
+    "usage: nimbrel-sim [--module PATH] [--trace] [--events] [--timeline FILE.svg]\n"
     "                   [--callback-text previous|new|empty] [--callbacks every-set|on-change]\n"
     "                   [--call-when-hooked] [--] [SCRIPT ...]\n"
     "       nimbrel-sim --help\n";
@@ -19,6 +23,8 @@ const std::string helpText =
     "\n"
     "  --module PATH        the module file (default: the one beside this program)\n"
     "  --trace              print every SDK call the module makes, with the clock\n"
+    "  --events             print a line each time a car is hidden or shown, and\n"
+    "                       each time the game, the plug-in or its range changes\n"
     "  --timeline FILE.svg  draw each car's fill, the active range and the hidden\n"
     "                       spans over time\n"
     "  --                   every argument after it is a SCRIPT\n"
@@ -42,6 +48,16 @@ const std::string helpText =
     "module's that a real host would punish.\n";
 
 namespace {
+
+bool endsInSvg(std::string_view name) {
+    constexpr std::string_view suffix = ".svg";
+    if (name.size() < suffix.size())
+        return false;
+    const std::string_view end = name.substr(name.size() - suffix.size());
+    return std::equal(end.begin(), end.end(), suffix.begin(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == b;
+    });
+}
 
 // The value of `option` among `choices`, each named by `nameOf`.
 template <class Choice, std::size_t count>
@@ -86,6 +102,8 @@ Options parseCommandLine(const std::vector<std::string>& arguments) {
             options.timeline = value();
         } else if (name == "--trace" && equals == std::string::npos) {
             options.trace = true;
+        } else if (name == "--events" && equals == std::string::npos) {
+            options.events = true;
         } else if (name == "--callback-text") {
             using Text = sim::HostBehaviour::CallbackText;
             options.hostBehaviour.callbackText = choose(
@@ -106,6 +124,13 @@ Options parseCommandLine(const std::vector<std::string>& arguments) {
         throw UsageError("--module needs a path");
     if (options.timeline && options.timeline->empty())
         throw UsageError("--timeline needs a path");
+    // The picture is an SVG whatever the name says; a name that promises
+    // another kind would mislead whoever opens it.
+    if (options.timeline && !endsInSvg(options.timeline->string())) {
+        throw OptionValueError(
+            "the timeline is an SVG picture: its file name must end in .svg, not " +
+            quote(options.timeline->string(), 80));
+    }
     return options;
 }
 

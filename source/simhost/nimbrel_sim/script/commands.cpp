@@ -7,7 +7,10 @@
 #include <string>
 #include <utility>
 
+#include "script/closest_name.h"
 #include "script/errors.h"
+#include "session/event_log.h"
+#include "session/percent.h"
 #include "session/quoting.h"
 #include "session/session.h"
 #include "session/show.h"
@@ -56,6 +59,12 @@ struct Arguments {
     sim::World& world() const { return context.session.world(); }
 
     void expectCount(std::size_t minimum, std::size_t maximum) const;
+    // One line on standard error, after what standard output holds so far;
+    // the command goes on.
+    void warn(const std::string& text) const {
+        context.out << std::flush;
+        context.err << context.where << ": warning: " << text << std::endl;
+    }
     void mark(std::string label) const {
         if (context.timeline != nullptr)
             context.timeline->mark(world().now(), std::move(label));
@@ -124,6 +133,8 @@ void cars(const Arguments& args) {
         static_cast<int>(parseWholeNumber(args[0], "the number of cars", 0, maximumCars)));
     if (args.context.timeline != nullptr)
         args.context.timeline->carsReplaced();
+    if (args.context.events != nullptr)
+        args.context.events->carsReplaced();
     args.mark("cars " + std::string(args[0]));
 }
 
@@ -133,7 +144,14 @@ void boost(const Arguments& args) {
     if (args[1] == "none") {
         args.world().removeBoost(index);
     } else {
-        args.world().setBoostFill(index, parseFill(args[1]));
+        const float fill = parseFill(args[1]);
+        // Taken as it is, since a module must cope with any fill; but 85
+        // for 85 % is the likely slip.
+        if (fill > 1.0f) {
+            args.warn("a fill of " + std::string(args[1]) + " is " + percent(fill) +
+                      ": 1 is a full tank");
+        }
+        args.world().setBoostFill(index, fill);
     }
     args.changed(index);
 }
@@ -145,10 +163,31 @@ void car(const Arguments& args) {
     args.changed(index);
 }
 
+// While a module is loaded, the variables it uses are registered: a name
+// that is not is most likely misspelt. Before that, a host keeps the text for
+// a later registration, and the name is no mistake.
+void checkRegistered(const Arguments& args, std::string_view name) {
+    if (!args.context.session.libraryOpen())
+        return;
+    const sim::CVar* cvar = args.world().findCvar(name);
+    if (cvar != nullptr && cvar->registered)
+        return;
+    std::vector<std::string> registered;
+    for (const std::string& known : args.world().cvarNames()) {
+        if (args.world().findCvar(known)->registered)
+            registered.push_back(known);
+    }
+    std::string text = "the module registered no variable " + displayName(name);
+    if (const std::optional<std::string> close = closestName(name, registered))
+        text += "; did you mean " + displayName(*close) + "?";
+    args.warn(text);
+}
+
 void set(const Arguments& args) {
     args.expectCount(1, std::string_view::npos);
     std::string text = textAfter(args.line, args.words[1]);
     const std::string name(args[0]);
+    checkRegistered(args, name);
     args.mark(name + " " + quote(text, 24));
     args.world().setCvar(name, std::move(text));
 }
@@ -213,12 +252,18 @@ void expect(const Arguments& args) {
             if (args.count() < 2)
                 throw ScriptError("usage: expect cvar NAME TEXT");
             const std::string text = textAfter(args.line, args.words[2]);
+            checkRegistered(args, args[1]);
             const sim::CVar* cvar = args.world().findCvar(args[1]);
             const std::string expected = "expected " + displayName(args[1]) + " " + quote(text);
             if (cvar == nullptr)
                 throw ExpectationFailure(expected + ", got no such variable");
-            if (cvar->value != text)
-                throw ExpectationFailure(expected + ", got " + quote(cvar->value));
+            // A text the script set before any module registered the variable
+            // proves nothing of the module's.
+            if (cvar->value != text || !cvar->registered) {
+                throw ExpectationFailure(
+                    expected + ", got " + quote(cvar->value) +
+                    (cvar->registered ? "" : " in a variable that no module registered"));
+            }
             return;
         }
     }
@@ -265,8 +310,9 @@ constexpr Command commands[] = {
      "component at fill 0 and both flags 0.",
      "cars 4", cars},
     {"boost", "boost I FILL, or boost I none", "a car's boost fill",
-     "Car I's fill: a decimal number (0.5, -0.25, 2e7), nan, inf or -inf; none\n"
-     "takes its boost component away.",
+     "Car I's fill as a fraction of a full tank, as the SDK has it: 1 is a full\n"
+     "tank, 0.85 is 85 %. A decimal number (0.5, -0.25, 2e7), nan, inf or -inf;\n"
+     "one above 1 is taken with a warning. none takes its boost component away.",
      "boost 0 0.8", boost},
     {"car", "car I null, or car I present", "a null entry in the car list",
      "Element I of the car list is null, or the car again with its state kept.", "car 2 null", car},
@@ -281,7 +327,8 @@ constexpr Command commands[] = {
     {"expect", "expect hidden I ..., expect shown I ..., expect timers N, or expect cvar NAME TEXT",
      "check the cars, the timers or a variable",
      "hidden and shown: both flags of each listed car are 1, or 0; timers: N timers\n"
-     "are pending; cvar: the variable exists and its text is TEXT, as in set.",
+     "are pending; cvar: a module registered the variable and its text is TEXT, as\n"
+     "in set.",
      "expect hidden 0 2", expect},
     {"show", "show", "print the whole session",
      "The clock, the game, the plug-in's state and range, the pending timers, the\n"

@@ -8,15 +8,18 @@
 
 namespace nimbrel_sim {
 
+class EventLog;
 class Session;
 class TimelineRecorder;
 
 struct CommandContext {
     Session& session;
     std::ostream& out;
+    std::ostream& err;           // for warnings: the command goes on
     std::string_view where;      // "FILE:LINE" of the command
     std::string_view caption;    // the comment block right above the command
     TimelineRecorder* timeline;  // null when no timeline is drawn
+    EventLog* events;            // null without --events
 };
 
 // The most cars an event may have; far more than any match.

@@ -5,6 +5,15 @@
 
 #if !defined(_WIN32)
 #include <histedit.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <cwchar>
+
+#include "script/key_reader.h"
+#include "script/terminal_keeper.h"
 #endif
 
 namespace nimbrel_sim {
@@ -45,11 +54,20 @@ std::optional<std::string> Prompt::nextLine() {
 
 #else
 
+// The terminal stays in the editor's mode for the whole session, and the
+// editor reads its keys from one reader that outlives each line. libedit on
+// its own puts the terminal in its mode only once it has printed the prompt,
+// and back in the terminal's line mode after each line: keys typed before
+// the prompt, or while a command works, were read by the line mode, where a
+// Ctrl-D is lost (see KeyReader).
 struct Prompt::Editor {
+    TerminalKeeper keeper{STDIN_FILENO};  // first made, last gone
+    KeyReader keys{STDIN_FILENO};
     FILE* terminal = nullptr;  // where the prompt and the line being typed show
     EditLine* editLine = nullptr;
     History* past = nullptr;  // the lines typed so far, for Up and Down
     bool lineDropped = false;
+    int readFailure = 0;  // errno of a failed read of the terminal
 
     Editor();
     ~Editor();
@@ -80,6 +98,55 @@ unsigned char dropLine(EditLine* editLine, int) {
     return CC_NEWLINE;
 }
 
+// libedit's character from the session's key reader, decoded as libedit's
+// own reader decodes bytes: a byte that begins no character is dropped, and
+// a sequence broken off starts again at the byte that broke it.
+int readCharacter(EditLine* editLine, wchar_t* character) {
+    Prompt::Editor* editor = editorOf(editLine);
+    char bytes[MB_LEN_MAX];
+    std::size_t count = 0;
+    for (;;) {
+        unsigned char key = 0;
+        switch (editor->keys.next(key)) {
+            case KeyReader::Got::key:
+                break;
+            case KeyReader::Got::interrupted:
+                // After fg the terminal shows what the shell printed: the
+                // prompt and the line are drawn again.
+                if (TerminalKeeper::takeResized())
+                    el_resize(editLine);
+                if (TerminalKeeper::takeContinued())
+                    el_set(editLine, EL_REFRESH);
+                continue;
+            case KeyReader::Got::end:
+                *character = L'\0';
+                return 0;
+            case KeyReader::Got::failed:
+                editor->readFailure = errno;
+                *character = L'\0';
+                return -1;
+        }
+        bytes[count++] = static_cast<char>(key);
+        for (;;) {
+            std::mbstate_t state{};
+            const std::size_t length = std::mbrtowc(character, bytes, count, &state);
+            if (length == static_cast<std::size_t>(-2)) {
+                if (count == sizeof bytes)
+                    count = 0;
+                break;
+            }
+            if (length != static_cast<std::size_t>(-1))
+                return 1;
+            if (count == 1) {
+                count = 0;
+                break;
+            }
+            bytes[0] = bytes[count - 1];
+            count = 1;
+        }
+    }
+}
+
 }  // namespace
 
 Prompt::Editor::Editor() {
@@ -96,12 +163,15 @@ Prompt::Editor::Editor() {
     el_set(editLine, EL_EDITOR, "emacs");
     el_set(editLine, EL_PROMPT, promptOf);
     el_set(editLine, EL_HIST, history, past);
-    // libedit puts the terminal back as it was when a signal stops or ends
-    // the program while a line is typed.
-    el_set(editLine, EL_SIGNAL, 1);
+    // The keeper answers the signals: libedit's own handlers would leave the
+    // terminal in its mode between lines, not in the one it was found in.
+    el_set(editLine, EL_SIGNAL, 0);
     // While a line is typed, Ctrl-C reaches the editor as a key instead of
-    // interrupting the program; Ctrl-Z and Ctrl-\ keep their signals.
-    el_set(editLine, EL_SETTY, "-d", "-intr", nullptr);
+    // interrupting the program; Ctrl-Z and Ctrl-\ keep their signals. The
+    // key is named twice: libedit takes the character from the terminal's
+    // own mode only when it finds that mode changed, which it never does
+    // here.
+    el_set(editLine, EL_SETTY, "-d", "-intr", "intr=", nullptr);
     // The wide form keeps these names as they are; the narrow one copies them
     // and never frees the copies.
     el_wset(editLine, EL_ADDFN, L"nimbrel-drop-line", L"drop the line being typed", dropLine);
@@ -109,6 +179,15 @@ Prompt::Editor::Editor() {
     // The person's own ~/.editrc (or $EDITRC) bindings, as other programs
     // that use libedit read them.
     el_source(editLine, nullptr);
+
+    // libedit leaves the terminal, between lines, in its mode for the
+    // commands that run there. That mode becomes the editor's own, but for
+    // the keys that send signals: Ctrl-C still ends the program while a
+    // command works. So the terminal leaves its line mode once, here, and
+    // keys typed while a command works wait, as keys, for the next prompt.
+    keys.takeWhatTheTerminalHolds();
+    el_set(editLine, EL_SETTY, "-x", "-icanon", "-echo", "-echok", "-iexten", nullptr);
+    el_set(editLine, EL_GETCFN, readCharacter);
 }
 
 Prompt::Editor::~Editor() {
@@ -128,6 +207,11 @@ std::optional<std::string> Prompt::nextLine() {
         const char* typed = el_gets(editor_->editLine, &length);
         if (editor_->lineDropped)
             continue;
+        if (editor_->readFailure != 0) {
+            std::fputs("\n", editor_->terminal);
+            std::fflush(editor_->terminal);
+            throw UnreadableInput(std::strerror(editor_->readFailure));
+        }
         if (typed == nullptr || length <= 0) {
             // Ctrl-D: the shell's prompt should start on a line of its own.
             std::fputs("\n", editor_->terminal);

@@ -7,6 +7,7 @@
 #include "script/commands.h"
 #include "script/errors.h"
 #include "script/syntax.h"
+#include "session/event_log.h"
 #include "session/quoting.h"
 #include "session/session.h"
 
@@ -35,11 +36,6 @@ std::optional<std::string> nextLine(const ScriptInput& input, std::size_t lineNu
     if (status == ranToTheEnd)
         status = rejected;
     return std::nullopt;
-}
-
-bool isComment(std::string_view line) {
-    const std::size_t first = line.find_first_not_of(" \t");
-    return first != std::string_view::npos && line[first] == '#';
 }
 
 // A comment line as a caption line: without its '#' and the space after it,
@@ -103,12 +99,20 @@ ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, s
     if (settings.recordTimeline)
         timeline.emplace(input.name);
 
-    if (settings.trace || timeline) {
+    std::optional<EventLog> events;
+    if (settings.events) {
+        events.emplace(session, out);
+        session.world().setTimerObserver([&] { events->afterTimer(); });
+    }
+
+    if (settings.trace || timeline || events) {
         session.world().setCallObserver([&](const sim::CallRecord& record) {
             if (settings.trace)
                 out << sim::formatCallRecord(record) << '\n';
             if (timeline)
                 timeline->callObserved(session, record);
+            if (events)
+                events->callObserved(record);
         });
     }
     if (timeline)
@@ -138,9 +142,18 @@ ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, s
         const std::string commandCaption = std::exchange(caption, {});
 
         const std::string where = input.name + ":" + std::to_string(lineNumber);
-        CommandContext context{session, out, where, commandCaption,
-                               timeline ? &*timeline : nullptr};
+        CommandContext context{session,
+                               out,
+                               err,
+                               where,
+                               commandCaption,
+                               timeline ? &*timeline : nullptr,
+                               events ? &*events : nullptr};
         const LineOutcome result = runLine(context, line, words);
+        // A failed command may have changed something before it failed; a
+        // host fault ends the session with the state it left, unreported.
+        if (events && !result.hostFault)
+            events->afterCommand();
         if (result.status == ranToTheEnd)
             continue;
 
@@ -157,6 +170,7 @@ ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, s
     // The host leaves quietly: its unloading is not part of the script, but a
     // fault the module makes as it goes still counts.
     session.world().setCallObserver(nullptr);
+    session.world().setTimerObserver(nullptr);
     if (session.world().faults().empty() && session.libraryOpen()) {
         try {
             session.unload();

@@ -21,6 +21,7 @@ struct RunSettings {
     bool trace = false;
     bool recordTimeline = false;
     sim::HostBehaviour hostBehaviour;
+    bool events = false;
 };
 
 struct ScriptOutcome {

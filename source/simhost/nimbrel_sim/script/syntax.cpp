@@ -1,9 +1,11 @@
 #include "script/syntax.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "script/errors.h"
 #include "script/text_escapes.h"
@@ -17,14 +19,14 @@ bool isSeparator(char c) {
     return c == ' ' || c == '\t';
 }
 
-// strtof and strtod need a terminated string, and must use it whole; the
-// words they get have passed isDecimal, so C's other forms never reach them.
-template <class Number, class Convert>
-bool convertWhole(std::string_view word, Convert convert, Number& value, bool& outOfRange) {
+// strtof needs a terminated string, and must use it whole; the words it gets
+// have passed isDecimal, so C's other forms never reach it. A named value
+// (nan, inf) is its own word.
+bool convertWholeFloat(std::string_view word, float& value, bool& outOfRange) {
     const std::string copy(word);
     char* end = nullptr;
     errno = 0;
-    value = convert(copy.c_str(), &end);
+    value = std::strtof(copy.c_str(), &end);
     outOfRange = errno == ERANGE && std::isinf(value);
     return end == copy.c_str() + copy.size();
 }
@@ -69,7 +71,14 @@ bool isDecimal(std::string_view word, Decimal form) {
 
 }  // namespace
 
+bool isComment(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(" \t");
+    return first != std::string_view::npos && line[first] == '#';
+}
+
 std::vector<Word> splitWords(std::string_view line) {
+    if (isComment(line))
+        return {};
     std::vector<Word> words;
     std::size_t at = 0;
     while (at < line.size()) {
@@ -81,8 +90,6 @@ std::vector<Word> splitWords(std::string_view line) {
         if (at > begin)
             words.push_back({line.substr(begin, at - begin), at});
     }
-    if (!words.empty() && words.front().text.front() == '#')
-        words.clear();
     return words;
 }
 
@@ -110,7 +117,7 @@ float parseFill(std::string_view word) {
     bool outOfRange = false;
     const bool named = word == "nan" || word == "inf" || word == "-inf";
     if (!(named || isDecimal(word, Decimal::SignAndExponent)) ||
-        !convertWhole(word, std::strtof, fill, outOfRange)) {
+        !convertWholeFloat(word, fill, outOfRange)) {
         throw ScriptError(
             "FILL must be a decimal number (as in 0.5, -0.25 or 2e7), nan, inf, -inf or none, "
             "not " +
@@ -124,16 +131,42 @@ float parseFill(std::string_view word) {
 }
 
 sim::Micros parseSeconds(std::string_view word) {
-    constexpr double limitSeconds = static_cast<double>(clockLimit) / 1e6;
-    double seconds = 0.0;
-    bool outOfRange = false;
-    if (!isDecimal(word, Decimal::Plain) || !convertWhole(word, std::strtod, seconds, outOfRange) ||
-        outOfRange || seconds > limitSeconds) {
-        throw ScriptError("SECONDS must be a decimal number from 0 to " +
-                          std::to_string(static_cast<std::int64_t>(limitSeconds)) +
-                          " (as in 2 or 0.25), not " + quote(word, 40));
+    constexpr std::int64_t microsPerSecond = 1'000'000;
+    constexpr std::size_t fractionDigits = 6;  // down to the microsecond
+    const auto refuse = [&] {
+        return ScriptError("SECONDS must be a decimal number from 0 to " +
+                           std::to_string(clockLimit / microsPerSecond) +
+                           " (as in 2 or 0.25), not " + quote(word, 40));
+    };
+    if (!isDecimal(word, Decimal::Plain))
+        throw refuse();
+    // The digits themselves, not a binary fraction that is near them: a
+    // double holds 0.0157 as a little less, and 0.0000005 as a little less
+    // than half a microsecond.
+    const std::size_t point = std::min(word.find('.'), word.size());
+    std::string_view whole = word.substr(0, point);
+    const std::string_view fraction = word.substr(std::min(point + 1, word.size()));
+    whole.remove_prefix(std::min(whole.find_first_not_of('0'), whole.size()));
+    // More whole digits than the limit has can only lie beyond it.
+    if (whole.size() > std::to_string(clockLimit / microsPerSecond).size())
+        throw refuse();
+    std::int64_t micros = 0;
+    for (const char digit : whole)
+        micros = micros * 10 + (digit - '0');
+    micros *= microsPerSecond;
+    std::int64_t place = microsPerSecond;
+    for (std::size_t at = 0; at < fractionDigits; ++at) {
+        place /= 10;
+        if (at < fraction.size())
+            micros += (fraction[at] - '0') * place;
     }
-    return static_cast<sim::Micros>(std::llround(seconds * 1e6));
+    // Half up: what follows the sixth digit is half a microsecond or more
+    // exactly when the seventh digit is 5 or more.
+    if (fraction.size() > fractionDigits && fraction[fractionDigits] >= '5')
+        ++micros;
+    if (micros > clockLimit)
+        throw refuse();
+    return micros;
 }
 
 }  // namespace nimbrel_sim

@@ -16,8 +16,11 @@ struct Word {
     std::size_t end;  // offset just past the word in its line
 };
 
-// The line's words; empty for a blank line or a comment (a line whose first
-// word starts with '#').
+// Whether the line is a comment: its first word starts with '#', indented or
+// not.
+bool isComment(std::string_view line);
+
+// The line's words; empty for a blank line or a comment.
 std::vector<Word> splitWords(std::string_view line);
 
 // The rest of the line after the single space or tab that follows `word`,
@@ -39,8 +42,10 @@ float parseFill(std::string_view word);
 // every run finishes soon.
 inline constexpr sim::Micros clockLimit = 100'000'000'000;
 
-// Seconds as digits with an optional fraction (2, 0.25), from 0 to the
-// clock's limit, rounded to whole microseconds.
+// Seconds as digits with an optional fraction (2, 0.25), rounded to the
+// nearest microsecond, half up, from the decimal digits themselves (0.0000005
+// is 1 µs, 0.0157 is 15,700 µs), and from 0 to the clock's limit once
+// rounded.
 sim::Micros parseSeconds(std::string_view word);
 
 }  // namespace nimbrel_sim

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "bakkesmod/plugin/bakkesmodplugin.h"
 
@@ -19,6 +20,9 @@ struct PluginView {
     LoopState runState;
     RangeView boostRange;
 };
+
+// The console variable whose text the plug-in reads its range from.
+inline constexpr std::string_view rangeVariable = "nimbrel_boost_range";
 
 // Reads the object as the class the host's descriptor check made sure of.
 PluginView viewOf(const BakkesMod::Plugin::BakkesModPlugin& plugin);

@@ -1,71 +1,31 @@
 #include "session/show.h"
 
-#include <cstdio>
-
+#include "session/percent.h"
 #include "session/quoting.h"
 #include "session/session.h"
 #include "session/table.h"
+#include "session/wording.h"
 
 namespace nimbrel_sim {
 
 namespace {
 
-std::string seconds(sim::Micros micros) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.6f", static_cast<double>(micros) / 1e6);
-    return text;
-}
-
-std::string number(double value) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
-
 std::string gameText(const sim::World& world) {
-    std::string game;
-    switch (world.gameKind()) {
-        case sim::GameKind::None:
-            game = "no game";
-            break;
-        case sim::GameKind::OfflineMatch:
-            game = "offline match";
-            break;
-        case sim::GameKind::OnlineMatch:
-            game = "online match";
-            break;
-        case sim::GameKind::Freeplay:
-            game = "freeplay";
-            break;
-        case sim::GameKind::CustomTraining:
-            game = "custom training";
-            break;
-    }
-    return game + (world.eventPresent() ? ", event present" : ", no event");
+    return std::string(gameKindText(world.gameKind())) +
+           (world.eventPresent() ? ", event present" : ", no event");
 }
 
-std::string pluginText(const Session& session) {
+std::string pluginText(Session& session) {
     if (!session.libraryOpen())
         return "module not loaded";
     const std::optional<PluginView> plugin = session.pluginView();
     if (!plugin)
         return "module loaded, no plug-in object";
-    std::string state;
-    switch (plugin->runState) {
-        case LoopState::Idle:
-            state = "off";
-            break;
-        case LoopState::Running:
-            state = "on";
-            break;
-        case LoopState::Stopping:
-            state = "on, stops at its next tick";
-            break;
-        default:
-            state = "run state " + std::to_string(static_cast<int>(plugin->runState));
-    }
-    return state + "; range " + number(plugin->boostRange.lower) + " to " +
-           number(plugin->boostRange.upper);
+    return loopStateText(plugin->runState) + "; " + rangeText(session.world(), plugin->boostRange);
+}
+
+std::string fillText(float fill) {
+    return offTheScale(fill) ? percent(fill) + " (off the scale)" : percent(fill);
 }
 
 std::string timersText(const sim::World& world) {
@@ -75,7 +35,7 @@ std::string timersText(const sim::World& world) {
     constexpr std::size_t listed = 6;
     std::string text = std::to_string(due.size()) + " pending, due at";
     for (std::size_t index = 0; index < due.size() && index < listed; ++index) {
-        text += ' ' + seconds(due[index]);
+        text += ' ' + clockText(due[index]);
     }
     if (due.size() > listed)
         text += " and " + std::to_string(due.size() - listed) + " more";
@@ -86,7 +46,7 @@ std::string timersText(const sim::World& world) {
 
 std::string describeSession(Session& session, std::string_view where, std::string_view caption) {
     sim::World& world = session.world();
-    std::string text = "\n-- " + std::string(where) + " at " + seconds(world.now()) + " s --\n";
+    std::string text = "\n-- " + std::string(where) + " at " + clockText(world.now()) + " s --\n";
     text += caption;
 
     TextTable facts;
@@ -117,7 +77,7 @@ std::string describeSession(Session& session, std::string_view where, std::strin
             seenAs += ", null in the car list";
         if (!car.boost)
             seenAs += ", no boost component";
-        cars.addRow({std::to_string(index), car.boost ? number(car.boost->fill) : "-",
+        cars.addRow({std::to_string(index), car.boost ? fillText(car.boost->fill) : "-",
                      std::to_string(car.hidden2), std::to_string(car.hiddenSelf), seenAs});
     }
     return text + cars.render();

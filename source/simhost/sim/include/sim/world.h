@@ -165,6 +165,9 @@ public:
     Instrumentation& stats() { return stats_; }
     // Sees every SDK call, after it is counted; none by default.
     void setCallObserver(std::function<void(const CallRecord&)> observer);
+    // Runs after each timer callback returns, the clock at its due time;
+    // none by default.
+    void setTimerObserver(std::function<void()> observer);
 
     // --- host faults ---
     // Every fault so far, oldest first.
@@ -212,6 +215,7 @@ private:
     OwnerId nextOwner_ = 1;
     Instrumentation stats_;
     std::function<void(const CallRecord&)> observer_;
+    std::function<void()> timerObserver_;
     std::vector<FaultRecord> faults_;
 
     std::shared_ptr<GameWrapper> gameWrapper_;

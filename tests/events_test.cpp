@@ -1,0 +1,132 @@
+// What --events prints: one line for each change a person watching the game
+// would see, stamped with the instant it happened, and nothing in between.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "module_loader/module_library.h"
+#include "script/runner.h"
+#include "script/stream_lines.h"
+#include "session/event_log.h"
+#include "session/session.h"
+
+using namespace nimbrel_sim;
+
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+struct Played {
+    int status;
+    std::vector<std::string> out;
+    std::string err;
+};
+
+Played playWithEvents(const std::string& script) {
+    std::istringstream input(script);
+    StreamLines lines(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    RunSettings settings{module_loader::defaultModulePath(), false, false, {}, true};
+    const ScriptOutcome outcome = runScript({"match.nsim", lines}, settings, out, err);
+    return {outcome.status, linesOf(out.str()), err.str()};
+}
+
+// One match through every kind of change, against the module file. The
+// changes that come from a tick inside a longer `run` carry the tick's
+// instant, not the end of the run; a car's two flags, written one after the
+// other, never show half set.
+TEST(EventLines, OneMatchLineByLine) {
+    const Played played = playWithEvents(
+        "cars 3\n"
+        "boost 0 0.8\n"
+        "boost 1 0.75\n"
+        "boost 2 0.9\n"
+        "set nimbrel_boost_range (70,95)\n"
+        "match offline\n"
+        "run 0.5\n"
+        "load\n"
+        "boost 1 nan\n"
+        "boost 2 none\n"
+        "boost 0 0.5\n"
+        "run 0.1\n"
+        "set nimbrel_boost_range (40,60)\n"
+        "run 0.1\n"
+        // Text the plug-in cannot read leaves the range, and prints nothing.
+        "set nimbrel_boost_range 40;60\n"
+        "event none\n"
+        "run 0.2\n"
+        "event present\n"
+        "run 0.1\n"
+        "set nimbrel_enabled 0\n"
+        "run 0.15\n"
+        "match freeplay\n"
+        "set nimbrel_enabled 1\n"
+        "boost 1 0.5\n"
+        "run 1\n"
+        "match offline\n"
+        "run 1\n"
+        "release\n"
+        "cars 2\n"
+        "unload\n");
+    ASSERT_EQ(played.status, 0) << played.err;
+    const std::vector<std::string> expected = {
+        "0.000000 cars 3, all shown",
+        "0.000000 game offline match",
+        "0.500000 plug-in loaded",
+        "0.500000 plug-in on",
+        "0.500000 range 70-95 % (nimbrel_boost_range \"(70,95)\")",
+        "0.500000 car 0 hidden (fill 80 % in 70-95 %)",
+        "0.500000 car 1 hidden (fill 75 % in 70-95 %)",
+        "0.500000 car 2 hidden (fill 90 % in 70-95 %)",
+        // Car 2 lost its boost component: the pass leaves it as it was.
+        "0.600000 car 0 shown (fill 50 % outside 70-95 %)",
+        "0.600000 car 1 shown (fill NaN outside 70-95 %)",
+        "0.600000 range 40-60 % (nimbrel_boost_range \"(40,60)\")",
+        "0.700000 car 0 hidden (fill 50 % in 40-60 %)",
+        "0.700000 event none",
+        "0.900000 event present",
+        "1.000000 plug-in on, stops at its next tick",
+        "1.100000 plug-in off",
+        "1.100000 car 0 shown (switched off)",
+        "1.100000 car 2 shown (switched off)",
+        "1.150000 game freeplay",
+        "1.150000 plug-in on",
+        // The tick outside the match comes a second later, and only then
+        // does the plug-in see the match.
+        "2.150000 game offline match",
+        "3.150000 car 0 hidden (fill 50 % in 40-60 %)",
+        "3.150000 car 1 hidden (fill 50 % in 40-60 %)",
+        "3.150000 plug-in released",
+        "3.150000 cars 2, all shown",
+        "3.150000 module unloaded",
+    };
+    EXPECT_EQ(played.out, expected);
+}
+
+// A state the module should never leave, but a host reports what it finds:
+// flags that disagree are neither hidden nor shown.
+TEST(EventLines, FlagsThatDisagreeAreHalfHidden) {
+    Session session(module_loader::defaultModulePath());
+    session.world().setCarCount(2);
+    std::ostringstream out;
+    EventLog log(session, out);
+    session.world().car(1).hidden2 = 1;
+    log.afterCommand();
+    session.world().car(1).hiddenSelf = 1;
+    log.afterCommand();
+    EXPECT_EQ(out.str(),
+              "0.000000 car 1 half hidden (hidden2 1, hiddenSelf 0)\n"
+              "0.000000 car 1 hidden (fill 0 %)\n");
+}
+
+}  // namespace
