@@ -74,7 +74,9 @@ add_test(NAME module.builds_against_host_sdk_headers
                  -DMODULE_NAME=$<TARGET_FILE_NAME:NimbrelPlugin>
                  -DHOST=${host}
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host_sdk_headers_test.cmake)
-# The build it leaves in ${game_build_dir}/build is packed as the release packs
-# the real one (tests/release).
+# A configure, a build and a run of the host: about 5 s on an idle machine.
+# Each of the three stops itself after 300 s and shows what it printed, before
+# ctest's own limit. The build it leaves in ${game_build_dir}/build is packed
+# as the release packs the real one (tests/release).
 set_tests_properties(module.builds_against_host_sdk_headers PROPERTIES
-    FIXTURES_SETUP build_for_the_game)
+    TIMEOUT 1000 FIXTURES_SETUP build_for_the_game)
