@@ -222,23 +222,31 @@ TEST_P(RecorderAgainstFullCopies, RecordsEveryCarAndTheContextAlike) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(RandomSessions, RecorderAgainstFullCopies, ::testing::Range(1u, 7u));
+INSTANTIATE_TEST_SUITE_P(RandomSessions, RecorderAgainstFullCopies, ::testing::Range(1u, 7u),
+                         [](const ::testing::TestParamInfo<unsigned>& info) {
+                             return "Seed" + std::to_string(info.param);
+                         });
 
-std::string busyPicture() {
+// The picture of the busy script; every check of it needs the script to have
+// played, so call it under ASSERT_NO_FATAL_FAILURE.
+void drawBusyScript(std::string& svg) {
     std::ifstream script(NIMBREL_BUSY_SCRIPT, std::ios::binary);
-    EXPECT_TRUE(script) << NIMBREL_BUSY_SCRIPT;
+    ASSERT_TRUE(script) << NIMBREL_BUSY_SCRIPT;
     std::ostringstream out;
     std::ostringstream err;
     StreamLines source(script);
     ScriptOutcome outcome = runScript(
         {"busy.nsim", source}, {module_loader::defaultModulePath(), false, true, {}}, out, err);
-    EXPECT_EQ(outcome.status, 0) << err.str();
-    return renderTimelineSvg({std::move(*outcome.timeline)});
+    ASSERT_EQ(outcome.status, 0) << err.str();
+    ASSERT_TRUE(outcome.timeline.has_value());
+    svg = renderTimelineSvg({std::move(*outcome.timeline)});
 }
 
 TEST(TimelinePicture, BusyScriptHasNoLabelOverAnotherOrOverALine) {
-    const Picture picture(busyPicture());
-    svg_picture::expectReadable(picture);
+    std::string svg;
+    ASSERT_NO_FATAL_FAILURE(drawBusyScript(svg));
+    const Picture picture(svg);
+    ASSERT_NO_FATAL_FAILURE(svg_picture::expectReadable(picture));
     // The lanes' names and percentages, the hidden tags and the notes are
     // all there to be checked.
     const auto count = [&](std::string_view text) {
@@ -252,7 +260,9 @@ TEST(TimelinePicture, BusyScriptHasNoLabelOverAnotherOrOverALine) {
 }
 
 TEST(TimelinePicture, StripShowsEveryContextInItsLegendColour) {
-    const Picture picture(busyPicture());
+    std::string svg;
+    ASSERT_NO_FATAL_FAILURE(drawBusyScript(svg));
+    const Picture picture(svg);
     std::map<std::string, std::string> legend;
     std::set<std::string> colours;
     for (const auto& [title, fill] : picture.fillsByTitle) {
@@ -288,7 +298,8 @@ TEST(TimelinePicture, StripShowsEveryContextInItsLegendColour) {
 // Commands too close together for their labels are not lost: each one's
 // label is drawn, or is the tooltip of its marker or of its crowd.
 TEST(TimelinePicture, BusyScriptNamesEveryCommand) {
-    const std::string svg = busyPicture();
+    std::string svg;
+    ASSERT_NO_FATAL_FAILURE(drawBusyScript(svg));
     for (const char* range : {"(10,30)", "(20,40)", "(30,50)", "(40,60)", "(50,70)", "(60,80)",
                               "(70,90)", "(80,100)", "(0,100)", "50", "(45,55)"}) {
         EXPECT_NE(svg.find("nimbrel_boost_range &quot;" + std::string(range) + "&quot;"),

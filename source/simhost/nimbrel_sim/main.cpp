@@ -18,6 +18,7 @@
 #include "script/stream_lines.h"
 #include "script/terminal.h"
 #include "timeline/svg.h"
+#include "version_report.h"
 
 using namespace nimbrel_sim;
 
@@ -62,6 +63,12 @@ std::vector<OpenScript> openScripts(const std::vector<std::string>& names) {
     return scripts;
 }
 
+// The module file named on the command line, or the one beside the program.
+std::filesystem::path modulePath(const Options& options) {
+    return options.module ? std::filesystem::absolute(*options.module)
+                          : module_loader::defaultModulePath();
+}
+
 int play(const Options& options) {
     // Before the prompt's keeper of the terminal, which leaves Ctrl-C to it.
     const InterruptCatcher interrupts;
@@ -75,10 +82,8 @@ int play(const Options& options) {
         if (!picture)
             throw FileError("write the timeline", options.timeline->string(), errno);
     }
-    const RunSettings settings{options.module ? std::filesystem::absolute(*options.module)
-                                              : module_loader::defaultModulePath(),
-                               options.trace, options.timeline.has_value(), options.hostBehaviour,
-                               options.events};
+    const RunSettings settings{modulePath(options), options.trace, options.timeline.has_value(),
+                               options.hostBehaviour, options.events};
 
     int status = ranToTheEnd;
     std::vector<RecordedRun> runs;
@@ -142,6 +147,10 @@ int main(int argc, char** argv) {
         const Options options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
         if (options.help) {
             std::cout << helpText;
+            return checkStandardOutput(ranToTheEnd);
+        }
+        if (options.version) {
+            reportVersions(std::cout, modulePath(options));
             return checkStandardOutput(ranToTheEnd);
         }
         return checkStandardOutput(play(options));
