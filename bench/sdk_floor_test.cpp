@@ -12,6 +12,7 @@
 
 #include "sdk_floor.h"
 #include "support/plugin_fixture.h"
+#include "support/test_names.h"
 
 namespace {
 
@@ -98,6 +99,7 @@ TEST_P(SdkFloorTickTest, TickMakesThePluginsCallsWithItsDelays) {
 
 INSTANTIATE_TEST_SUITE_P(InAndOutOfAnOfflineMatch, SdkFloorTickTest,
                          ::testing::Values(sim::GameKind::OfflineMatch, sim::GameKind::Freeplay,
-                                           sim::GameKind::None));
+                                           sim::GameKind::None),
+                         PrintedName());
 
 }  // namespace

@@ -12,10 +12,11 @@ if(NIMBREL_CLANG_TIDY)
     find_program(NIMBREL_RUN_CLANG_TIDY NAMES run-clang-tidy-14 run-clang-tidy REQUIRED)
     # Third-party code built from source (GoogleTest) lies outside these.
     set(own_code "^${PROJECT_SOURCE_DIR}/(source|tests|bench|fuzz|scenarios)/")
+    # Quiet when all is well: clang-tidy-quietly prints the findings, or one
+    # line that there are none.
     add_custom_target(clang_tidy
-        COMMAND ${NIMBREL_RUN_CLANG_TIDY} -quiet
-                -clang-tidy-binary ${NIMBREL_CLANG_TIDY_EXE}
-                -p ${PROJECT_BINARY_DIR} ${own_code}
+        COMMAND ${CMAKE_CURRENT_LIST_DIR}/clang-tidy-quietly
+                ${NIMBREL_RUN_CLANG_TIDY} ${NIMBREL_CLANG_TIDY_EXE} ${PROJECT_BINARY_DIR} ${own_code}
         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
         COMMENT "clang-tidy over the project's own code"
         USES_TERMINAL

@@ -3,6 +3,9 @@
 #   nimbrel_unit_test(NAME [CORE] SOURCES ...)
 #       a GoogleTest program on the simulated SDK and world, its tests
 #       discovered by ctest; CORE links the plug-in's code into it
+#   nimbrel_discover_tests(TARGET)
+#       ctest runs each test of the GoogleTest program TARGET on its own,
+#       under the name GoogleTest gives it
 #   nimbrel_module_test(NAME SOURCES ...)
 #       a unit test that hosts the module file through the host library
 #       instead of linking the plug-in's code; NIMBREL_MODULE_FILE_NAME names
@@ -17,6 +20,21 @@ endif()
 find_package(Threads REQUIRED)
 include(GoogleTest)
 
+# The parameter's printed value stays out of the names: it may hold bytes that
+# change at each build, and spaces and brackets that a -R pattern would take
+# for its own. Parameterised tests name their cases instead
+# (tests/support/test_names.h).
+function(nimbrel_discover_tests target)
+    if(CMAKE_CROSSCOMPILING_EMULATOR)
+        # The first listing under an emulator may wait for it to start up:
+        # Wine takes several seconds to create a fresh prefix.
+        gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
+                             DISCOVERY_TIMEOUT 120)
+    else()
+        gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES)
+    endif()
+endfunction()
+
 function(nimbrel_unit_test name)
     cmake_parse_arguments(PARSE_ARGV 1 ARG "CORE" "" "SOURCES")
     add_executable(${name} ${ARG_SOURCES})
@@ -27,13 +45,7 @@ function(nimbrel_unit_test name)
         target_link_libraries(${name} PRIVATE nimbrel_core)
     endif()
     nimbrel_warnings(${name})
-    if(CMAKE_CROSSCOMPILING_EMULATOR)
-        # The first listing under an emulator may wait for it to start up:
-        # Wine takes several seconds to create a fresh prefix.
-        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
-    else()
-        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
-    endif()
+    nimbrel_discover_tests(${name})
 endfunction()
 
 function(nimbrel_module_test name)

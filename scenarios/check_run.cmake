@@ -15,6 +15,8 @@
 #   -DWRITTEN=...    a file the program must write ...
 #   -DWRITTEN_TEXT=...  ... holding all of these texts, a list
 #   -DNOT_WRITTEN=...   a file the program must not make
+#   -DTIMEOUT=...    seconds after which a run that has not ended is stopped
+#                    and fails with what it wrote (default 300)
 
 if(DEFINED SCRIPT)
     file(READ "${SCRIPT}" head LIMIT 4096)
@@ -44,9 +46,13 @@ if(NOT DEFINED INPUT)
         set(INPUT NUL)
     endif()
 endif()
+if(NOT DEFINED TIMEOUT)
+    set(TIMEOUT 300)
+endif()
 execute_process(
     COMMAND ${PROGRAM} ${ARGUMENTS}
     INPUT_FILE "${INPUT}"
+    TIMEOUT ${TIMEOUT}
     RESULT_VARIABLE status
     OUTPUT_VARIABLE out
     ERROR_VARIABLE err)
@@ -68,6 +74,12 @@ function(require_texts where content texts)
     endforeach()
 endfunction()
 
+if(status MATCHES "timeout")
+    message(FATAL_ERROR "the program had not ended after ${TIMEOUT} s and was stopped${report}")
+elseif(NOT status MATCHES "^[0-9]+$")
+    # Killed by a signal, say: there is no exit status to compare.
+    message(FATAL_ERROR "the program did not exit by itself: ${status}${report}")
+endif()
 if(NOT "${status}" STREQUAL "${EXIT}")
     message(FATAL_ERROR "exit status ${status}, expected ${EXIT}${report}")
 endif()

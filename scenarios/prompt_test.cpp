@@ -136,7 +136,9 @@ termios startingMode() {
 // the foreground, and reports on `reports` each change of the job, one line
 // each: "started PID", "stopped", "ended exit N" or "ended signal N". Told
 // "fg", it gives the job the terminal again and continues it.
-[[noreturn]] void runShell(const std::vector<std::string>& command, int commands, int reports) {
+[[noreturn]] void runShell(const std::vector<std::string>& command,
+                           const std::optional<std::filesystem::path>& input, int commands,
+                           int reports) {
     FILE* told = fdopen(commands, "r");
     const auto report = [&](const std::string& line) {
         const std::string text = line + "\n";
@@ -158,6 +160,14 @@ termios startingMode() {
         setpgid(0, 0);
         tcsetpgrp(STDIN_FILENO, getpid());
         signal(SIGTTOU, SIG_DFL);
+        // The shell keeps the terminal as its own standard input, for the
+        // job control above.
+        if (input) {
+            const int file = open(input->c_str(), O_RDONLY);
+            if (file < 0 || dup2(file, STDIN_FILENO) < 0)
+                _exit(126);
+            close(file);
+        }
         std::vector<char*> arguments;
         arguments.reserve(command.size() + 1);
         for (const std::string& argument : command)
@@ -190,6 +200,13 @@ struct Launch {
     std::vector<std::string> arguments;  // after the program's name
     // Standard output goes there, as with `nimbrel-sim > FILE`.
     std::optional<std::filesystem::path> outputFile;
+    // Standard output goes into a pipe that the test reads, as with
+    // `nimbrel-sim | less`. A program that writes much (a trace) cannot get
+    // further than the pipe holds while the test holds back (holdOutput).
+    bool outputThroughPipe = false;
+    // Standard input comes from there, as with `nimbrel-sim < FILE`; the
+    // terminal stays the program's own.
+    std::optional<std::filesystem::path> inputFile;
     // Typed, and taken in by the terminal's line mode, before the program
     // starts. They must end the session: the terminal's line mode shows that
     // it has taken a Ctrl-D only by the line typed after it, which the
@@ -220,7 +237,9 @@ public:
         }
         int commands[2];
         int reports[2];
-        if (pipe2(commands, O_CLOEXEC) != 0 || pipe2(reports, O_CLOEXEC) != 0) {
+        int output[2] = {-1, -1};
+        if (pipe2(commands, O_CLOEXEC) != 0 || pipe2(reports, O_CLOEXEC) != 0 ||
+            (launch.outputThroughPipe && pipe2(output, O_CLOEXEC) != 0)) {
             failure_ = "no pipes";
             return;
         }
@@ -236,20 +255,30 @@ public:
             if (login_tty(heldSide_) != 0)
                 _exit(126);
             if (outputFile_) {
-                const int output = open(outputFile_->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-                if (output < 0 || dup2(output, STDOUT_FILENO) < 0)
+                const int file = open(outputFile_->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                if (file < 0 || dup2(file, STDOUT_FILENO) < 0)
                     _exit(126);
-                close(output);
+                close(file);
+            }
+            if (launch.outputThroughPipe) {
+                if (dup2(output[1], STDOUT_FILENO) < 0)
+                    _exit(126);
+                close(output[0]);
+                close(output[1]);
             }
             setenv("TERM", "xterm", 1);
             setenv("HOME", home.c_str(), 1);
             unsetenv("EDITRC");
-            runShell(command, commands[0], reports[1]);
+            runShell(command, launch.inputFile, commands[0], reports[1]);
         }
         close(commands[0]);
         close(reports[1]);
         commands_ = commands[1];
         reports_ = reports[0];
+        if (launch.outputThroughPipe) {
+            close(output[1]);
+            outputPipe_ = output[0];
+        }
         if (shell_ < 0) {
             failure_ = "fork failed";
             return;
@@ -272,7 +301,7 @@ public:
             kill(shell_, SIGKILL);
             waitpid(shell_, nullptr, 0);
         }
-        for (const int descriptor : {terminal_, heldSide_, commands_, reports_}) {
+        for (const int descriptor : {terminal_, heldSide_, commands_, reports_, outputPipe_}) {
             if (descriptor >= 0)
                 close(descriptor);
         }
@@ -303,6 +332,16 @@ public:
                                                  << screen_.substr(seen_);
         }
         seen_ = screen_.find(text, seen_) + text.size();
+        return ::testing::AssertionSuccess();
+    }
+
+    // Waits until `end` shows after what earlier waits found, gives what
+    // came before it, and moves past it.
+    ::testing::AssertionResult showsUpTo(std::string_view end, std::string& before) {
+        const std::size_t from = seen_;
+        if (auto found = shows(end); !found)
+            return found;
+        before = screen_.substr(from, seen_ - end.size() - from);
         return ::testing::AssertionSuccess();
     }
 
@@ -357,6 +396,70 @@ public:
                << screen_;
     }
 
+    // Waits until the terminal holds no key that nobody has read: it has
+    // handled every key typed so far, and they were taken or thrown away.
+    ::testing::AssertionResult holdsNothing() {
+        int held = 0;
+        if (waitFor([&] { return ioctl(heldSide_, FIONREAD, &held) == 0 && held == 0; }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "the terminal still holds " << held << " bytes; it shows:\n"
+               << screen_;
+    }
+
+    // Types Ctrl-C, the terminal's interrupt key in the mode it is in, and
+    // waits until the terminal has sent the interrupt. Without a state to
+    // show it, the key would race whatever the test does next. The terminal
+    // sends the signal first and then throws away the keys it holds, so a
+    // key typed before and held until then shows it: once it is gone, the
+    // signal is on its way. The key itself is lost, as keys typed ahead of
+    // Ctrl-C are.
+    ::testing::AssertionResult interrupts() {
+        constexpr std::string_view heldKey = "x\r";
+        type(heldKey);
+        if (auto held = holds(heldKey.size()); !held)
+            return held;
+        type("\x03");
+        return holdsNothing();
+    }
+
+    // Waits until `signal`, sent to the program, is no longer pending: the
+    // program has taken it and runs its handler, if it has one.
+    ::testing::AssertionResult tookSignal(int signal) {
+        const std::optional<pid_t> pid = program();
+        if (!pid)
+            return ::testing::AssertionFailure() << "the program never started";
+        const std::string statusFile = "/proc/" + std::to_string(*pid) + "/status";
+        if (waitFor([&] { return !signalPending(statusFile, signal); }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "signal " << signal << " stays pending";
+    }
+
+    // Standard output through the pipe: while held, the test does not read
+    // it, and the program stops at its next write once the pipe is full.
+    void holdOutput() { outputHeld_ = true; }
+    void releaseOutput() { outputHeld_ = false; }
+
+    // Waits until `text` comes on standard output after what earlier waits
+    // found there, and moves past it.
+    ::testing::AssertionResult outputShows(std::string_view text) {
+        const auto found =
+            waitFor([&] { return output_.find(text, outputSeen_) != std::string::npos; });
+        if (!found) {
+            return ::testing::AssertionFailure()
+                   << "standard output never showed \"" << text << "\"; its last part is:\n"
+                   << output_.substr(output_.size() - std::min<std::size_t>(output_.size(), 2000));
+        }
+        outputSeen_ = output_.find(text, outputSeen_) + text.size();
+        return ::testing::AssertionSuccess();
+    }
+
+    // Whether `text`, once given to watchOutputFor, ever came on standard
+    // output, which the test keeps only the last part of.
+    void watchOutputFor(std::string text) { watched_ = std::move(text); }
+    bool watchedTextCame() const { return watchedTextCame_; }
+    const std::string& outputTail() const { return output_; }
+
     // The program's process, once the shell has started it.
     std::optional<pid_t> program() {
         if (program_ < 0 && !awaitReport("started "))
@@ -393,6 +496,9 @@ public:
             heldSide_ = -1;
             while (readSome(std::chrono::steady_clock::now() + patience)) {
             }
+            outputHeld_ = false;
+            while (readOutput()) {
+            }
         }
         if (*ending_ == expected)
             return ::testing::AssertionSuccess();
@@ -423,19 +529,68 @@ public:
 
 private:
     // Whether more of the screen arrived before `deadline`; false too once
-    // the terminal has hung up.
+    // the terminal has hung up. Reads standard output meanwhile, unless it
+    // is held.
     bool readSome(std::chrono::steady_clock::time_point deadline) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        pollfd ready{terminal_, POLLIN, 0};
-        if (poll(&ready, 1, static_cast<int>(std::max<long long>(left.count(), 0))) <= 0)
+        pollfd ready[2] = {{terminal_, POLLIN, 0}, {outputReadable(), POLLIN, 0}};
+        if (poll(ready, 2, static_cast<int>(std::max<long long>(left.count(), 0))) <= 0)
             return false;
+        if (ready[1].revents != 0)
+            readOutput();
+        if (ready[0].revents == 0)
+            return true;
         char buffer[4096];
         const ssize_t got = read(terminal_, buffer, sizeof buffer);
         if (got <= 0)
             return false;
         screen_.append(buffer, static_cast<std::size_t>(got));
         return true;
+    }
+
+    // The pipe of standard output while the test reads it; -1, which poll
+    // passes over, while it is held or has ended.
+    int outputReadable() const { return outputHeld_ || outputEnded_ ? -1 : outputPipe_; }
+
+    // Reads what standard output has; false at its end. Only the last part
+    // is kept: a trace may write gigabytes.
+    bool readOutput() {
+        if (outputPipe_ < 0 || outputEnded_)
+            return false;
+        std::vector<char> buffer(std::size_t{1} << 16);
+        const ssize_t got = read(outputPipe_, buffer.data(), buffer.size());
+        if (got <= 0) {
+            outputEnded_ = true;
+            return false;
+        }
+        // The watched text may straddle two reads.
+        const std::size_t from = output_.size() - std::min(output_.size(), watched_.size());
+        output_.append(buffer.data(), static_cast<std::size_t>(got));
+        if (!watched_.empty() && output_.find(watched_, from) != std::string::npos)
+            watchedTextCame_ = true;
+        constexpr std::size_t kept = std::size_t{1} << 20;
+        if (output_.size() > 4 * kept) {
+            const std::size_t dropped = output_.size() - kept;
+            output_.erase(0, dropped);
+            outputSeen_ = outputSeen_ > dropped ? outputSeen_ - dropped : 0;
+        }
+        return true;
+    }
+
+    // Whether `signal` is pending for the process whose status file this is:
+    // for the process itself or for its thread.
+    static bool signalPending(const std::string& statusFile, int signal) {
+        std::ifstream status(statusFile);
+        std::string line;
+        bool pending = false;
+        while (std::getline(status, line)) {
+            if (line.starts_with("SigPnd:") || line.starts_with("ShdPnd:")) {
+                const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+                pending = pending || ((mask >> (signal - 1)) & 1) != 0;
+            }
+        }
+        return pending;
     }
 
     void tell(std::string_view word) {
@@ -467,9 +622,12 @@ private:
                 deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0)
                 return false;
-            pollfd ready[2] = {{reports_, POLLIN, 0}, {terminal_, POLLIN, 0}};
-            if (poll(ready, 2, static_cast<int>(left.count())) <= 0)
+            pollfd ready[3] = {
+                {reports_, POLLIN, 0}, {terminal_, POLLIN, 0}, {outputReadable(), POLLIN, 0}};
+            if (poll(ready, 3, static_cast<int>(left.count())) <= 0)
                 continue;
+            if (ready[2].revents != 0)
+                readOutput();
             if (ready[1].revents != 0)
                 readSome(std::chrono::steady_clock::now());
             if (ready[0].revents != 0) {
@@ -484,10 +642,11 @@ private:
 
     std::optional<std::filesystem::path> outputFile_;
     termios modeBefore_{};
-    int terminal_ = -1;  // the side the test types at and reads
-    int heldSide_ = -1;  // the program's side, held to count what it holds
-    int commands_ = -1;  // to the shell
-    int reports_ = -1;   // from the shell
+    int terminal_ = -1;    // the side the test types at and reads
+    int heldSide_ = -1;    // the program's side, held to count what it holds
+    int commands_ = -1;    // to the shell
+    int reports_ = -1;     // from the shell
+    int outputPipe_ = -1;  // the program's standard output, with outputThroughPipe
     pid_t shell_ = -1;
     bool shellGone_ = false;
     pid_t program_ = -1;
@@ -497,6 +656,12 @@ private:
     std::string failure_;
     std::string screen_;
     std::size_t seen_ = 0;
+    bool outputHeld_ = false;
+    bool outputEnded_ = false;
+    std::string output_;  // the last part of standard output
+    std::size_t outputSeen_ = 0;
+    std::string watched_;
+    bool watchedTextCame_ = false;
 };
 
 std::filesystem::path temporaryPath(std::string_view name) {
@@ -507,6 +672,50 @@ std::filesystem::path temporaryPath(std::string_view name) {
     std::replace(unique.begin(), unique.end(), '/', '_');
     return std::filesystem::path(testing::TempDir()) / unique;
 }
+
+// A module file that is a FIFO: `load` of it waits until the test writes
+// into it or lets it go, and what it then reads is no module, which the
+// session reports (status 2 at the end).
+class FifoModule {
+public:
+    FifoModule() : path_(temporaryPath("module")) {
+        std::filesystem::remove(path_);
+        made_ = mkfifo(path_.c_str(), 0600) == 0;
+    }
+    ~FifoModule() { letGo(); }
+    FifoModule(const FifoModule&) = delete;
+    FifoModule& operator=(const FifoModule&) = delete;
+
+    bool made() const { return made_; }
+    const std::filesystem::path& path() const { return path_; }
+
+    // Waits until load has opened the FIFO, and holds it open from then on.
+    ::testing::AssertionResult openedBy(TerminalSession& session) {
+        if (!session.waitFor([&] {
+                writer_ = open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+                return writer_ >= 0 || errno != ENXIO;
+            }))
+            return ::testing::AssertionFailure()
+                   << "load never opened " << path_ << "; the terminal shows:\n"
+                   << session.screen();
+        if (writer_ < 0)
+            return ::testing::AssertionFailure() << std::strerror(errno);
+        return ::testing::AssertionSuccess();
+    }
+
+    // load reads to the end of it; the FIFO goes once read.
+    void letGo() {
+        if (writer_ >= 0)
+            close(writer_);
+        writer_ = -1;
+        std::filesystem::remove(path_);
+    }
+
+private:
+    std::filesystem::path path_;
+    bool made_ = false;
+    int writer_ = -1;
+};
 
 TEST(Prompt, ShowsOnTheTerminalAndNotInRedirectedOutput) {
     const std::filesystem::path output = temporaryPath("output.txt");
@@ -626,26 +835,14 @@ TEST_P(Typeahead, ActsAsIfTypedAtThePrompt) {
     if (when == TypedWhen::AtOnce)
         session.type(typed.keys);
     if (when == TypedWhen::WhileACommandWorks) {
-        // load opens the module's file, a FIFO here, and waits until the
-        // test writes into it; the module it reads is no module, which the
-        // session reports and goes on (status 2 at the end).
-        const std::filesystem::path module = temporaryPath("module");
-        std::filesystem::remove(module);
-        ASSERT_EQ(mkfifo(module.c_str(), 0600), 0) << std::strerror(errno);
-        session.type("load " + module.string() + "\r");
-        int writer = -1;
-        ASSERT_TRUE(session.waitFor([&] {
-            writer = open(module.c_str(), O_WRONLY | O_NONBLOCK);
-            return writer >= 0 || errno != ENXIO;
-        })) << "load never opened "
-            << module << "; the terminal shows:\n"
-            << session.screen();
-        ASSERT_GE(writer, 0) << std::strerror(errno);
+        FifoModule module;
+        ASSERT_TRUE(module.made()) << std::strerror(errno);
+        session.type("load " + module.path().string() + "\r");
+        ASSERT_TRUE(module.openedBy(session));
         const std::string keys = std::string(typed.keys) + std::string(lineAfterTheEnd);
         session.type(keys);
         const auto held = session.holds(bytesHeldFor(keys));
-        close(writer);
-        std::filesystem::remove(module);
+        module.letGo();
         ASSERT_TRUE(held);
         status = 2;
     }
@@ -666,6 +863,185 @@ INSTANTIATE_TEST_SUITE_P(
                             " at 3.000000 s --\r\ngame       no game, event present\r\n"
                             "plug-in    on; range 75-100 % (nimbrel_boost_range \"(75,100)\")"})),
     typeaheadName);
+
+// A long run at the prompt shows its progress on the terminal, Ctrl-C stops
+// it between two instants of its clock, and the session goes on; the stop
+// is no failure. The run is long (a thousand cars in an offline match, for
+// 100,000 s), and --trace writes through a pipe that the test holds once
+// the progress shows: the run then gets no further than the pipe holds, so
+// the interrupt comes in the middle of it however fast the program is.
+constexpr std::string_view progressHint = ", Ctrl-C stops it";
+
+// What a row of the screen shows after `bytes` are written from its start,
+// and the column the cursor is left at: a carriage return takes it back to
+// the row's start, any other byte is written where it stands.
+std::pair<std::string, std::size_t> rowAfter(std::string_view bytes) {
+    std::string row;
+    std::size_t column = 0;
+    for (const char byte : bytes) {
+        if (byte == '\r') {
+            column = 0;
+            continue;
+        }
+        if (column == row.size())
+            row.push_back(byte);
+        else
+            row[column] = byte;
+        ++column;
+    }
+    return {row, column};
+}
+
+// The clock `micros` after `clock` ("12.300000"), as show prints it.
+std::string clockAfter(const std::string& clock, long long micros) {
+    const std::size_t point = clock.find('.');
+    const long long at = std::stoll(clock.substr(0, point)) * 1'000'000 +
+                         std::stoll(clock.substr(point + 1)) + micros;
+    char text[40];
+    std::snprintf(text, sizeof text, "%lld.%06lld", at / 1'000'000, at % 1'000'000);
+    return text;
+}
+
+struct InterruptedRun {
+    const char* name;
+    const char* linesBefore;  // typed before the match, each ending in \r
+    int status;               // at Ctrl-D afterwards: that of the first failure
+};
+
+void PrintTo(const InterruptedRun& run, std::ostream* out) {
+    *out << run.name;
+}
+
+class RunAtThePrompt : public testing::TestWithParam<InterruptedRun> {};
+
+TEST_P(RunAtThePrompt, ShowsItsProgressAndCtrlCStopsItBetweenTwoInstants) {
+    Launch launch;
+    launch.arguments = {"--trace"};
+    launch.outputThroughPipe = true;
+    TerminalSession session(launch);
+    ASSERT_TRUE(session.started());
+    session.watchOutputFor(std::string(progressHint));
+    const std::string before = GetParam().linesBefore;
+    const auto runLine = std::count(before.begin(), before.end(), '\r') + 5;
+    session.type(before + "cars 1000\rmatch offline\rboost 0 0.8\rload\rrun 100000\r");
+
+    ASSERT_TRUE(session.shows(progressHint));
+    session.holdOutput();
+    // Ctrl-C is the interrupt key while the run works, not a key for the editor.
+    EXPECT_EQ(session.mode().c_cc[VINTR], 0x03);
+    EXPECT_NE(session.mode().c_lflag & ISIG, 0u);
+    ASSERT_TRUE(session.interrupts());
+    session.releaseOutput();
+
+    const std::string stopped = "<stdin>:" + std::to_string(runLine) + ": run interrupted at ";
+    ASSERT_TRUE(session.shows(stopped));
+    std::string clock;
+    ASSERT_TRUE(session.showsUpTo(" s of 100000.000000 s\r\n", clock));
+    // The progress line is gone: from the last time it was drawn, its row
+    // ends blank, and the message starts it.
+    const std::string& screen = session.screen();
+    const std::size_t message = screen.rfind(stopped);
+    const std::size_t drawn = screen.rfind("\rclock ", message);
+    ASSERT_NE(drawn, std::string::npos) << screen;
+    const auto [row, column] = rowAfter(std::string_view(screen).substr(drawn, message - drawn));
+    EXPECT_EQ(row.find_first_not_of(' '), std::string::npos) << row;
+    EXPECT_EQ(column, 0u);
+    ASSERT_TRUE(session.shows("nimbrel-sim> "));
+
+    // Stopped between two ticks of the plug-in, at one of them: the session
+    // goes on from there, the ticks a tenth of a second apart, the world as
+    // they left it, and the next run is no longer interrupted.
+    session.type("run 0.2\rshow\rexpect timers 1\rexpect hidden 0\rexpect shown 1 999\r\x04");
+    ASSERT_TRUE(session.outputShows("-- <stdin>:" + std::to_string(runLine + 2) + " at " +
+                                    clockAfter(clock, 200'000) + " s --"));
+    EXPECT_TRUE(
+        session.outputShows("timers     1 pending, due at " + clockAfter(clock, 300'000) + "\n"));
+    ASSERT_TRUE(session.endsWith(exitedWith(GetParam().status)));
+    EXPECT_GT(std::stod(clock), 0.0);
+    EXPECT_FALSE(session.watchedTextCame()) << "the progress line went to standard output";
+    EXPECT_TRUE(session.inModeBefore());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Interrupt, RunAtThePrompt,
+    testing::Values(InterruptedRun{"NoFailureBefore", "", 0},
+                    InterruptedRun{"AFalseExpectBefore", "expect timers 5\r", 1}),
+    [](const testing::TestParamInfo<InterruptedRun>& info) { return info.param.name; });
+
+// Outside the prompt, an interrupt ends the program as it ends any, after
+// the run stops: the timeline recorded so far is written, and the shell sees
+// the program end by SIGINT (status 130). Here too a trace through a held
+// pipe keeps the run from getting far before the interrupt.
+enum class ScriptFrom { File, StandardInput };
+
+class OutsideThePrompt : public testing::TestWithParam<ScriptFrom> {};
+
+TEST_P(OutsideThePrompt, AnInterruptWritesTheTimelineSoFarAndEndsBySigint) {
+    const std::filesystem::path script = temporaryPath("long.nsim");
+    std::ofstream(script) << "cars 3\nmatch offline\nboost 0 0.8\nload\nrun 100000\nshow\n";
+    const std::filesystem::path picture = temporaryPath("timeline.svg");
+    std::filesystem::remove(picture);
+    Launch launch;
+    launch.arguments = {"--trace", "--timeline", picture.string()};
+    std::string name = "<stdin>";
+    if (GetParam() == ScriptFrom::File) {
+        launch.arguments.push_back(script.string());
+        name = script.string();
+    } else {
+        launch.inputFile = script;
+    }
+    launch.outputThroughPipe = true;
+    TerminalSession session(launch);
+    ASSERT_TRUE(session.started());
+
+    // The plug-in's first tick in the match comes 0.1 s into the run.
+    ASSERT_TRUE(session.outputShows("\n0.100000 "));
+    session.holdOutput();
+    ASSERT_TRUE(session.interrupts());
+    session.releaseOutput();
+    ASSERT_TRUE(session.endsWith(killedBy(SIGINT)));
+
+    ASSERT_TRUE(session.shows(name + ":5: run interrupted at "));
+    std::string clock;
+    ASSERT_TRUE(session.showsUpTo(" s of 100000.000000 s", clock));
+    EXPECT_GT(std::stod(clock), 0.0);
+    std::ifstream file(picture, std::ios::binary);
+    const std::string svg{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_NE(svg.find("<title>car 0 hidden from 0.000000 s to " + clock + " s</title>"),
+              std::string::npos)
+        << svg.substr(0, 2000);
+    EXPECT_NE(svg.find("</svg>"), std::string::npos);
+    // The script went no further.
+    EXPECT_EQ(session.outputTail().find("-- " + name + ":6"), std::string::npos);
+    EXPECT_TRUE(session.inModeBefore());
+    std::filesystem::remove(script);
+    std::filesystem::remove(picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(Interrupt, OutsideThePrompt,
+                         testing::Values(ScriptFrom::File, ScriptFrom::StandardInput),
+                         [](const testing::TestParamInfo<ScriptFrom>& info) {
+                             return info.param == ScriptFrom::File ? "ScriptFile"
+                                                                   : "StandardInputFromAFile";
+                         });
+
+// An interrupt that no run answers marks a request; a second one before
+// the program has answered the first ends it, as when `load` waits for a
+// file that never comes. The terminal is put back first.
+TEST(Interrupt, ASecondOneEndsACommandThatWaitsAndPutsTheTerminalBack) {
+    TerminalSession session;
+    ASSERT_TRUE(session.started());
+    FifoModule module;
+    ASSERT_TRUE(module.made()) << std::strerror(errno);
+    session.type("load " + module.path().string() + "\r");
+    ASSERT_TRUE(module.openedBy(session));
+    ASSERT_TRUE(session.interrupts());
+    // Two interrupts on their way at once would be one.
+    ASSERT_TRUE(session.tookSignal(SIGINT));
+    ASSERT_TRUE(session.interrupts());
+    ASSERT_TRUE(session.endsWith(killedBy(SIGINT)));
+    EXPECT_TRUE(session.inModeBefore());
+}
 
 // The terminal goes back to the mode it was found in on every way out.
 

@@ -54,4 +54,7 @@ function(nimbrel_sim_check name)
     endforeach()
     add_test(NAME ${name}
              COMMAND ${CMAKE_COMMAND} ${check} -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/check_run.cmake)
+    # The check stops a run that hangs after 300 s and shows what it wrote;
+    # ctest's own limit lies beyond, so that the check gets to say it.
+    set_tests_properties(${name} PROPERTIES TIMEOUT 360)
 endfunction()

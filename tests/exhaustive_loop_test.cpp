@@ -10,7 +10,6 @@
 #include <deque>
 #include <iostream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -163,36 +162,41 @@ public:
     }
 
     // Empty while the plug-in and the model agree; otherwise what differs.
+    // Plain strings, no stream: a stream set up for each of the millions of
+    // states that agree took more than a third of the test's time.
     std::string difference() {
-        std::ostringstream out;
+        std::string out;
         if (plugin.runState != expectedRunState(model.run)) {
-            out << "run state " << plugin.runState << ", model " << expectedRunState(model.run)
-                << "; ";
+            out += "run state " + std::to_string(plugin.runState) + ", model " +
+                   std::to_string(expectedRunState(model.run)) + "; ";
         }
         std::vector<sim::Micros> expectedDue;
         if (model.pendingTick)
             expectedDue.push_back(*model.pendingTick);
         if (world.pendingDueTimes() != expectedDue) {
-            out << world.pendingTimers() << " pending timers, model " << expectedDue.size();
+            out += std::to_string(world.pendingTimers()) + " pending timers, model " +
+                   std::to_string(expectedDue.size());
             for (sim::Micros due : world.pendingDueTimes())
-                out << " [due " << due << "]";
+                out += " [due " + std::to_string(due) + "]";
             if (model.pendingTick)
-                out << " [model due " << *model.pendingTick << "]";
-            out << "; ";
+                out += " [model due " + std::to_string(*model.pendingTick) + "]";
+            out += "; ";
         }
         for (int index = 0; index < static_cast<int>(model.cars.size()); ++index) {
             const sim::Car& car = world.car(index);
             const reference::CarModel& expected = model.cars[static_cast<std::size_t>(index)];
             if (car.hidden2 != expected.hidden2 || car.hiddenSelf != expected.hiddenSelf) {
-                out << "car " << index << " flags (" << car.hidden2 << ", " << car.hiddenSelf
-                    << "), model (" << expected.hidden2 << ", " << expected.hiddenSelf << "); ";
+                out += "car " + std::to_string(index) + " flags (" + std::to_string(car.hidden2) +
+                       ", " + std::to_string(car.hiddenSelf) + "), model (" +
+                       std::to_string(expected.hidden2) + ", " +
+                       std::to_string(expected.hiddenSelf) + "); ";
             }
         }
         if (world.stats().aliveWrappers() != 0)
-            out << "wrapper values outlived their use; ";
+            out += "wrapper values outlived their use; ";
         for (const sim::FaultRecord& fault : world.faults())
-            out << "host fault " << sim::formatFault(fault) << "; ";
-        return out.str();
+            out += "host fault " + sim::formatFault(fault) + "; ";
+        return out;
     }
 
     // Declared first: the world outlives the plug-in that points into it.

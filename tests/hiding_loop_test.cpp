@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/plugin_fixture.h"
+#include "support/test_names.h"
 
 using sim::Call;
 using sim::GameKind;
@@ -55,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(EveryStateAndSwitch, Handshake,
                                            HandshakeCase{Running, true, Running, false},
                                            HandshakeCase{Running, false, Stopping, false},
                                            HandshakeCase{Stopping, true, Running, false},
-                                           HandshakeCase{Stopping, false, Stopping, false}));
+                                           HandshakeCase{Stopping, false, Stopping, false}),
+                         PrintedName());
 
 TEST_F(HidingLoop, EnablingTwiceKeepsOneChain) {
     plugin.setEnabled(true);
@@ -141,7 +143,8 @@ TEST_P(EnablingOutsideAnOfflineMatch, TicksOnceTouchingNoCarAndWaitsASecond) {
 
 INSTANTIATE_TEST_SUITE_P(EveryOtherContext, EnablingOutsideAnOfflineMatch,
                          ::testing::Values(GameKind::None, GameKind::OnlineMatch,
-                                           GameKind::Freeplay, GameKind::CustomTraining));
+                                           GameKind::Freeplay, GameKind::CustomTraining),
+                         PrintedName());
 
 TEST_F(HidingLoop, EnablingInsideAnOfflineMatchHidesBeforeReturningAndWaitsATenth) {
     offlineMatchWithFills({0.8f, 0.5f});

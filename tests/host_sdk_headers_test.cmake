@@ -19,8 +19,11 @@ foreach(input IN ITEMS SOURCE_DIR WORK_DIR SDK_LIBRARY MODULE_NAME HOST)
     endif()
 endforeach()
 
+# A step that hangs is stopped well before ctest's limit for the test, so
+# that what it printed is shown.
 function(run what)
-    execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    execute_process(COMMAND ${ARGN} TIMEOUT 300
+                    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
     if(NOT status EQUAL 0)
         message(FATAL_ERROR "${what} failed (${status}):\n${out}")
     endif()

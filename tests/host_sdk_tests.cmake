@@ -63,13 +63,20 @@ list(APPEND game_build_options -DNIMBREL_SANITIZE=${NIMBREL_SANITIZE})
 list(JOIN game_build_options "$<SEMICOLON>" game_build_options)
 set(host ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:nimbrel-sim>)
 list(JOIN host "$<SEMICOLON>" host)
+set(game_build_dir ${CMAKE_CURRENT_BINARY_DIR}/build-for-game)
 add_test(NAME module.builds_against_host_sdk_headers
          COMMAND ${CMAKE_COMMAND}
                  -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
-                 -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/build-for-game
+                 -DWORK_DIR=${game_build_dir}
                  -DCONFIGURE_OPTIONS=${game_build_options}
                  -DCONFIG=$<CONFIG>
                  -DSDK_LIBRARY=$<TARGET_LINKER_FILE:pluginsdk>
                  -DMODULE_NAME=$<TARGET_FILE_NAME:NimbrelPlugin>
                  -DHOST=${host}
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/host_sdk_headers_test.cmake)
+# A configure, a build and a run of the host: about 5 s on an idle machine.
+# Each of the three stops itself after 300 s and shows what it printed, before
+# ctest's own limit. The build it leaves in ${game_build_dir}/build is packed
+# as the release packs the real one (tests/release).
+set_tests_properties(module.builds_against_host_sdk_headers PROPERTIES
+    TIMEOUT 1000 FIXTURES_SETUP build_for_the_game)

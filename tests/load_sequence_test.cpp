@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "support/plugin_fixture.h"
+#include "support/test_names.h"
 
 using sim::Call;
 
@@ -77,8 +79,12 @@ TEST_F(LoadSequence, RunsItsStepsInOrderWithTheFirstTickBeforeTheEnableHook) {
                          "tick",
                          "addOnValueChanged nimbrel_enabled",
                      }));
-    EXPECT_EQ(world.findCvar(rangeName)->hooks.size(), 1u);
-    EXPECT_EQ(world.findCvar(enabledName)->hooks.size(), 1u);
+    const sim::CVar* range = world.findCvar(rangeName);
+    const sim::CVar* enabled = world.findCvar(enabledName);
+    ASSERT_NE(range, nullptr);
+    ASSERT_NE(enabled, nullptr);
+    EXPECT_EQ(range->hooks.size(), 1u);
+    EXPECT_EQ(enabled->hooks.size(), 1u);
 }
 
 TEST_F(LoadSequence, TheRangeTheHostReportsIsInPlaceForTheFirstTick) {
@@ -129,6 +135,10 @@ struct SameValueCase {
     std::size_t pending;
 };
 
+void PrintTo(const SameValueCase& c, std::ostream* out) {
+    *out << "enabled " << c.atLoad;
+}
+
 class SettingTheSameEnabledValue : public LoadSequence,
                                    public ::testing::WithParamInterface<SameValueCase> {};
 
@@ -146,7 +156,8 @@ TEST_P(SettingTheSameEnabledValue, ChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(OnAndOff, SettingTheSameEnabledValue,
                          ::testing::Values(SameValueCase{"1", Running, 1},
-                                           SameValueCase{"0", Idle, 0}));
+                                           SameValueCase{"0", Idle, 0}),
+                         PrintedName());
 
 TEST_F(LoadSequence, ARangeChangeWhileRunningTakesEffectAtTheNextPassOnly) {
     offlineMatchWithFills({0.15f, 0.9f});
@@ -208,7 +219,9 @@ TEST_F(LoadSequence, OnUnloadLeavesTheLoopTheCarsAndTheCallbacksAlone) {
     EXPECT_EQ(plugin.runState, Running);
     EXPECT_EQ(world.pendingTimers(), 1u);
     EXPECT_TRUE(isHidden(0));
-    EXPECT_EQ(world.findCvar(enabledName)->hooks.size(), 1u);
+    const sim::CVar* enabled = world.findCvar(enabledName);
+    ASSERT_NE(enabled, nullptr);
+    EXPECT_EQ(enabled->hooks.size(), 1u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -66,7 +67,11 @@ TEST_F(ModuleBoundary, ExportsTheDescriptorAsSixtyFourLittleEndianBytes) {
     const unsigned char zero[4] = {0, 0, 0, 0};
     EXPECT_EQ(std::memcmp(record + 0, apiVersion, 4), 0);
     EXPECT_EQ(std::memcmp(record + 4, zero, 4), 0) << "padding";
-    EXPECT_NE(textAt(record, 8).find("plugin.cpp"), std::string::npos) << textAt(record, 8);
+    // Relative to the project's root, wherever the checkout was built; MSVC
+    // writes the platform's separator.
+    std::string sourceFile = textAt(record, 8);
+    std::replace(sourceFile.begin(), sourceFile.end(), '\\', '/');
+    EXPECT_EQ(sourceFile, "source/NimbrelPlugin/plugin.cpp");
     EXPECT_EQ(textAt(record, 16), "NimbrelPlugin");
     EXPECT_EQ(textAt(record, 24), "Nimbrel plugin");
     EXPECT_EQ(textAt(record, 32), "1.3");

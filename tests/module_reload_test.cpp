@@ -99,6 +99,7 @@ protected:
 };
 
 TEST_F(ModuleReload, AThousandCyclesLeaveNothingBehind) {
+    ProcessMemory::keepSmallPages();
     ProcessMemory afterWarmUp;
     for (int index = 0; index < cycles; ++index) {
         cycle();

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "plugin.h"
 #include "support/small_stack.h"
@@ -30,6 +34,34 @@ void PrintTo(const ParseCase& c, std::ostream* out) {
         }
     }
     *out << '"';
+}
+
+// The text spelled out, character by character, as a test name: "(75,100)"
+// gives "Open75Comma100Close". GoogleTest refuses two cases of one name, so a
+// new text that spells like another fails at once.
+std::string textName(const ::testing::TestParamInfo<ParseCase>& info) {
+    static const std::map<char, std::string_view> spelled{
+        {'(', "Open"},      {')', "Close"},   {',', "Comma"},    {'.', "Point"},
+        {';', "Semicolon"}, {'+', "Plus"},    {'-', "Minus"},    {'%', "Percent"},
+        {' ', "Space"},     {'\t', "Tab"},    {'\n', "Newline"}, {'\v', "VerticalTab"},
+        {'\f', "FormFeed"}, {'\r', "Return"}, {'\0', "Nul"}};
+    const std::string& text = info.param.text;
+    if (text.empty())
+        return "Empty";
+    std::string name;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (const auto word = spelled.find(c); word != spelled.end()) {
+            name += word->second;
+        } else if (byte < 0x80 && std::isalnum(byte) != 0) {
+            name += c;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "Byte%02X", byte);
+            name += hex;
+        }
+    }
+    return name;
 }
 
 BoostRange parsed(const std::string& text) {
@@ -90,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                               "100)",
                               8),
                   kept},
-        ParseCase{std::string("50\0", 3), kept}, ParseCase{"\xef\xbc\x95\xef\xbc\x90", kept}));
+        ParseCase{std::string("50\0", 3), kept}, ParseCase{"\xef\xbc\x95\xef\xbc\x90", kept}),
+    textName);
 
 TEST(RangeParser, SingleNumberAlwaysResetsTheUpperBoundToAFullTank) {
     NimbrelPlugin plugin;

@@ -227,28 +227,37 @@ TEST_P(RecorderAgainstFullCopies, RecordsEveryCarAndTheContextAlike) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(RandomSessions, RecorderAgainstFullCopies, ::testing::Range(1u, 7u));
+INSTANTIATE_TEST_SUITE_P(RandomSessions, RecorderAgainstFullCopies, ::testing::Range(1u, 7u),
+                         [](const ::testing::TestParamInfo<unsigned>& info) {
+                             return "Seed" + std::to_string(info.param);
+                         });
 
-// The timeline of a script played against the module file, which must pass.
-std::string pictureOf(std::istream& script, const std::string& name) {
+// The timeline of a script played against the module file; every check of
+// it needs the script to have played, so call it under
+// ASSERT_NO_FATAL_FAILURE.
+void drawScript(std::istream& script, const std::string& name, std::string& svg) {
     std::ostringstream out;
     std::ostringstream err;
     StreamLines source(script);
     ScriptOutcome outcome =
         runScript({name, source}, {module_loader::defaultModulePath(), false, true, {}}, out, err);
-    EXPECT_EQ(outcome.status, 0) << err.str();
-    return renderTimelineSvg({std::move(*outcome.timeline)});
+    ASSERT_EQ(outcome.status, 0) << err.str();
+    ASSERT_TRUE(outcome.timeline.has_value());
+    svg = renderTimelineSvg({std::move(*outcome.timeline)});
 }
 
-std::string busyPicture() {
+// The picture of the busy script, the same way.
+void drawBusyScript(std::string& svg) {
     std::ifstream script(NIMBREL_BUSY_SCRIPT, std::ios::binary);
-    EXPECT_TRUE(script) << NIMBREL_BUSY_SCRIPT;
-    return pictureOf(script, "busy.nsim");
+    ASSERT_TRUE(script) << NIMBREL_BUSY_SCRIPT;
+    drawScript(script, "busy.nsim", svg);
 }
 
 TEST(TimelinePicture, BusyScriptHasNoLabelOverAnotherOrOverALine) {
-    const Picture picture(busyPicture());
-    svg_picture::expectReadable(picture);
+    std::string svg;
+    ASSERT_NO_FATAL_FAILURE(drawBusyScript(svg));
+    const Picture picture(svg);
+    ASSERT_NO_FATAL_FAILURE(svg_picture::expectReadable(picture));
     // The lanes' names and percentages, the hidden tags and the notes are
     // all there to be checked.
     const auto count = [&](std::string_view text) {
@@ -262,7 +271,9 @@ TEST(TimelinePicture, BusyScriptHasNoLabelOverAnotherOrOverALine) {
 }
 
 TEST(TimelinePicture, StripShowsEveryContextInItsLegendColour) {
-    const Picture picture(busyPicture());
+    std::string svg;
+    ASSERT_NO_FATAL_FAILURE(drawBusyScript(svg));
+    const Picture picture(svg);
     std::map<std::string, std::string> legend;
     std::set<std::string> colours;
     for (const auto& [title, fill] : picture.fillsByTitle) {
@@ -362,7 +373,9 @@ void expectEveryCommandShown(const Picture& picture, const std::vector<std::stri
 // Commands too close together for their labels are not lost: each one's
 // label is drawn, or its number is and the key gives its text.
 TEST(TimelinePicture, BusyScriptShowsEveryCommand) {
-    const Picture picture(busyPicture());
+    std::string svg;
+    ASSERT_NO_FATAL_FAILURE(drawBusyScript(svg));
+    const Picture picture(svg);
     std::vector<std::string> commands = {
         "cars 16",    "match freeplay", "load",    "match online", "match training",
         "event none", "event present",  "release", "unload",       "match none"};
@@ -416,18 +429,16 @@ TallMatch tallMatch() {
     return match;
 }
 
-std::string tallPicture(const TallMatch& match) {
+TEST(TimelinePicture, TallMatchHasAnAxisEveryTenLanesAndShowsEveryCommand) {
+    const TallMatch match = tallMatch();
     std::string text;
     for (const std::string& line : match.lines)
         text += line + "\n";
     std::istringstream script(text);
-    return pictureOf(script, "tall.nsim");
-}
-
-TEST(TimelinePicture, TallMatchHasAnAxisEveryTenLanesAndShowsEveryCommand) {
-    const TallMatch match = tallMatch();
-    const Picture picture(tallPicture(match));
-    svg_picture::expectReadable(picture);
+    std::string svg;
+    ASSERT_NO_FATAL_FAILURE(drawScript(script, "tall.nsim", svg));
+    const Picture picture(svg);
+    ASSERT_NO_FATAL_FAILURE(svg_picture::expectReadable(picture));
     expectEveryCommandShown(picture, match.commands);
     EXPECT_FALSE(numbersOf(picture).key.empty()) << "the crowd of settings got no numbers";
 

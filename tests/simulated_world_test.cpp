@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -58,6 +59,67 @@ TEST_F(SimulatedWorld, RunsTimersScheduledDuringAnAdvanceThatFallDueWithinIt) {
     EXPECT_EQ(world.now(), 200);
     EXPECT_EQ(world.pendingDueTimes(), std::vector<Micros>{600});
 }
+
+// An advance that may be stopped stops only where the clock moves on: every
+// timer of an instant runs, or none does.
+struct StopCase {
+    const char* name;
+    int answersYes;  // the asks answered yes before the first no; -1: never no
+    std::vector<std::string> ran;
+    Micros clock;
+    std::vector<Micros> pending;
+};
+
+void PrintTo(const StopCase& stop, std::ostream* out) {
+    *out << stop.name;
+}
+
+class StoppableAdvance : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(StoppableAdvance, StopsOnlyBetweenInstantsAndLeavesTheClockAtTheLastOne) {
+    World world;
+    std::vector<std::string> ran;
+    const auto at = [&](Micros delay, std::string name) {
+        world.schedule(delay, [&world, &ran, name](GameWrapper*) {
+            ran.push_back(name + "@" + std::to_string(world.now()));
+        });
+    };
+    at(0, "now");
+    at(100, "a1");
+    at(200, "b");
+    at(100, "a2");
+    at(300, "c");
+    // What had run, and where the clock stood, at each ask.
+    std::vector<std::string> asked;
+    int yesLeft = GetParam().answersYes;
+    const bool whole = world.advanceWhile(350, [&] {
+        asked.push_back(std::to_string(ran.size()) + " run, clock " + std::to_string(world.now()));
+        return yesLeft < 0 || yesLeft-- > 0;
+    });
+
+    const std::vector<std::string> allAsks = {"1 run, clock 0", "3 run, clock 100",
+                                              "4 run, clock 200"};
+    const std::size_t asks = GetParam().answersYes < 0
+                                 ? allAsks.size()
+                                 : static_cast<std::size_t>(GetParam().answersYes) + 1;
+    EXPECT_EQ(asked, std::vector<std::string>(allAsks.begin(), allAsks.begin() + asks));
+    EXPECT_EQ(whole, GetParam().answersYes < 0);
+    EXPECT_EQ(ran, GetParam().ran);
+    EXPECT_EQ(world.now(), GetParam().clock);
+    EXPECT_EQ(world.pendingDueTimes(), GetParam().pending);
+
+    // The rest comes with the next advance, as if the run had never stopped.
+    world.advance(350 - world.now());
+    EXPECT_EQ(ran, (std::vector<std::string>{"now@0", "a1@100", "a2@100", "b@200", "c@300"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SimulatedWorld, StoppableAdvance,
+    ::testing::Values(
+        StopCase{"BeforeTheFirstLaterInstant", 0, {"now@0"}, 0, {100, 100, 200, 300}},
+        StopCase{"AfterBothTimersOfAnInstant", 1, {"now@0", "a1@100", "a2@100"}, 100, {200, 300}},
+        StopCase{"Never", -1, {"now@0", "a1@100", "a2@100", "b@200", "c@300"}, 350, {}}),
+    [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SimulatedWorld, ReusedTimerStorageTakesTheNewTimersDueTimeAndOwner) {
     world.reserveTimers(2);

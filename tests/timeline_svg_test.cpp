@@ -65,7 +65,7 @@ RecordedRun largestRun() {
 
 TEST(TimelinePicture, LargestRunHasNoLabelOverAnotherOrOverALine) {
     const Picture picture(renderTimelineSvg({largestRun()}));
-    svg_picture::expectReadable(picture);
+    ASSERT_NO_FATAL_FAILURE(svg_picture::expectReadable(picture));
     EXPECT_GT(picture.height, 1000 * 82.0);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/plugin_fixture.h"
+#include "support/test_names.h"
 
 using sim::Call;
 using sim::GameKind;
@@ -44,9 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
         ContextCase{
             GameKind::OfflineMatch,
             {Call::IsInGame, Call::IsInOnlineGame, Call::IsInFreeplay, Call::IsInCustomTraining},
-            true}));
+            true}),
+    PrintedName());
 
 struct FillCase {
+    const char* name;
     BoostRange range;
     float fill;
     bool hidden;
@@ -79,17 +82,25 @@ constexpr float inf = std::numeric_limits<float>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Bounds, HidingByFill,
-    ::testing::Values(FillCase{{0.75f, 1.0f}, 0.75f, true},  // lower bound is inside
-                      FillCase{{0.75f, 1.0f}, 1.0f, true},   // upper bound is inside
-                      FillCase{{0.75f, 1.0f}, std::nextafter(0.75f, 0.0f), false},
-                      FillCase{{0.75f, 1.0f}, std::nextafter(1.0f, 2.0f), false},
-                      FillCase{{0.75f, 1.0f}, 0.5f, false}, FillCase{{0.0f, 1.0f}, 0.0f, true},
-                      FillCase{{0.0f, 1.0f}, 0.5f, true}, FillCase{{0.0f, 1.0f}, -0.0f, true},
-                      FillCase{{0.0f, 1.0f}, nan, false},  // NaN is never inside
-                      FillCase{{0.0f, 1.0f}, inf, false}, FillCase{{0.0f, 1.0f}, -inf, false},
-                      FillCase{{0.8f, 0.2f}, 0.5f, false},  // lower above upper: nothing inside
-                      FillCase{{0.8f, 0.2f}, 0.8f, false}, FillCase{{0.8f, 0.2f}, 0.2f, false},
-                      FillCase{{1.5f, 1.0f}, 1.0f, false}, FillCase{{1.5f, 1.0f}, 0.0f, false}));
+    ::testing::Values(
+        FillCase{"AtTheLowerBound", {0.75f, 1.0f}, 0.75f, true},
+        FillCase{"AtTheUpperBound", {0.75f, 1.0f}, 1.0f, true},
+        FillCase{"JustBelowTheLowerBound", {0.75f, 1.0f}, std::nextafter(0.75f, 0.0f), false},
+        FillCase{"JustAboveTheUpperBound", {0.75f, 1.0f}, std::nextafter(1.0f, 2.0f), false},
+        FillCase{"BelowTheRange", {0.75f, 1.0f}, 0.5f, false},
+        FillCase{"EmptyTank", {0.0f, 1.0f}, 0.0f, true},
+        FillCase{"InsideTheWholeRange", {0.0f, 1.0f}, 0.5f, true},
+        FillCase{"MinusZero", {0.0f, 1.0f}, -0.0f, true},
+        FillCase{"NaN", {0.0f, 1.0f}, nan, false},  // NaN is never inside
+        FillCase{"Infinity", {0.0f, 1.0f}, inf, false},
+        FillCase{"MinusInfinity", {0.0f, 1.0f}, -inf, false},
+        // Lower above upper: nothing inside.
+        FillCase{"BetweenReversedBounds", {0.8f, 0.2f}, 0.5f, false},
+        FillCase{"AtTheReversedLowerBound", {0.8f, 0.2f}, 0.8f, false},
+        FillCase{"AtTheReversedUpperBound", {0.8f, 0.2f}, 0.2f, false},
+        FillCase{"FullTankUnderALowerBoundAboveIt", {1.5f, 1.0f}, 1.0f, false},
+        FillCase{"EmptyTankUnderALowerBoundAboveAFullOne", {1.5f, 1.0f}, 0.0f, false}),
+    [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
 
 TEST_F(VisibilityPass, AsksTheCountBeforeEveryIndexAndSetsBothFlagsInOrder) {
     offlineMatchWithFills({0.9f, 0.1f});
@@ -211,7 +222,8 @@ TEST_P(RestoreOutsideAnOfflineMatch, TouchesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(EveryOtherContext, RestoreOutsideAnOfflineMatch,
                          ::testing::Values(GameKind::None, GameKind::OnlineMatch,
-                                           GameKind::Freeplay, GameKind::CustomTraining));
+                                           GameKind::Freeplay, GameKind::CustomTraining),
+                         PrintedName());
 
 TEST_F(VisibilityPass, EveryWrapperValueOfAPassIsDestroyedExactlyOnce) {
     offlineMatchWithFills({0.9f, 0.1f, 0.5f});

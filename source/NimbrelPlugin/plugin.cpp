@@ -101,11 +101,11 @@ extern "C" {
 
 const PluginDescriptor exports = {
     BakkesMod::Plugin::pluginApiVersion,
-    __FILE__,
+    __FILE__,  // "source/NimbrelPlugin/plugin.cpp", through the build's prefix map
     "NimbrelPlugin",
     "Nimbrel plugin",
-    "1.3",
-    3,  // bits 0 and 1 set; the host interprets them
+    NIMBREL_VERSION,  // the project's version, "1.3"
+    3,                // bits 0 and 1 set; the host interprets them
     &getPlugin,
     &deleteMe,
 };

@@ -10,6 +10,7 @@
 #include "support/windows_api.h"
 #else
 #include <malloc.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -29,16 +30,31 @@
 #endif
 
 // What the process holds: the bytes its heaps have handed out and not taken
-// back, and what the system counts for it: resident and mapped memory on
-// Linux, private bytes on Windows.
+// back, and what the system counts for it: anonymous resident memory and
+// mapped memory on Linux, private bytes on Windows.
+//
+// On Linux the resident figure leaves out pages backed by files (the
+// program's and the libraries' code): the kernel drops those and reads them
+// back as its page cache needs, so they come and go with the load of the
+// machine. What a process allocates and keeps is anonymous memory.
 struct ProcessMemory {
     std::int64_t heapBytes = 0;
 #if defined(_WIN32)
     std::int64_t privateBytes = 0;
 #else
-    std::int64_t residentBytes = 0;
+    std::int64_t residentBytes = 0;  // anonymous pages only
     std::int64_t mappedBytes = 0;
 #endif
+
+    // Where the system makes transparent huge pages of any memory, a kernel
+    // thread merges small pages into them at a moment of its own choosing,
+    // and the resident figure jumps by up to 2 MiB when it does. A test that
+    // measures growth asks for small pages first; elsewhere this does nothing.
+    static void keepSmallPages() {
+#if !defined(_WIN32)
+        prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0);
+#endif
+    }
 
     static ProcessMemory now() {
         ProcessMemory memory;
@@ -66,12 +82,15 @@ struct ProcessMemory {
         const struct mallinfo2 heap = mallinfo2();
         memory.heapBytes = static_cast<std::int64_t>(heap.uordblks + heap.hblkhd);
 #endif
+        // Pages: mapped, resident, and of those the ones backed by files or
+        // shared memory.
         std::int64_t mappedPages = 0;
         std::int64_t residentPages = 0;
-        std::ifstream("/proc/self/statm") >> mappedPages >> residentPages;
+        std::int64_t sharedPages = 0;
+        std::ifstream("/proc/self/statm") >> mappedPages >> residentPages >> sharedPages;
         const std::int64_t pageSize = sysconf(_SC_PAGESIZE);
         memory.mappedBytes = mappedPages * pageSize;
-        memory.residentBytes = residentPages * pageSize;
+        memory.residentBytes = (residentPages - sharedPages) * pageSize;
 #endif
         return memory;
     }
@@ -91,8 +110,8 @@ struct ProcessMemory {
 #if defined(_WIN32)
         out << ", private " << memory.privateBytes << " bytes";
 #else
-        out << ", resident " << memory.residentBytes << " bytes, mapped " << memory.mappedBytes
-            << " bytes";
+        out << ", anonymous resident " << memory.residentBytes << " bytes, mapped "
+            << memory.mappedBytes << " bytes";
 #endif
         return out;
     }

@@ -17,12 +17,7 @@ using module_loader::ModuleLibrary;
 
 namespace module_host {
 
-namespace {
-
-// A text from the module, which may hold any bytes, fit for a message: in
-// double quotes, printable ASCII as it is and any other byte escaped, cut
-// after 64 bytes.
-std::string quoted(std::string_view text) {
+std::string quotedModuleText(std::string_view text) {
     constexpr std::size_t shown = 64;
     std::string out = "\"";
     for (const char c : text.substr(0, shown)) {
@@ -38,8 +33,6 @@ std::string quoted(std::string_view text) {
     out += text.size() > shown ? "\"..." : "\"";
     return out;
 }
-
-}  // namespace
 
 ModuleHost::ModuleHost(sim::World& world) : world_(world) {}
 
@@ -82,9 +75,10 @@ void ModuleHost::open(const std::filesystem::path& path) {
     }
     if (descriptor->className == nullptr ||
         std::strcmp(descriptor->className, hostedClassName) != 0) {
-        throw refuse("its descriptor names the class " +
-                     (descriptor->className != nullptr ? quoted(descriptor->className) : "null") +
-                     ", but this host plays \"" + hostedClassName + "\"");
+        throw refuse(
+            "its descriptor names the class " +
+            (descriptor->className != nullptr ? quotedModuleText(descriptor->className) : "null") +
+            ", but this host plays \"" + hostedClassName + "\"");
     }
     // The host calls the entry points through the descriptor: one that points
     // elsewhere would make and release objects the module does not know of.

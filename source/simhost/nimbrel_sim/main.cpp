@@ -12,11 +12,13 @@
 #include "module_loader/module_library.h"
 #include "script/command_line.h"
 #include "script/errors.h"
+#include "script/interrupt_catcher.h"
 #include "script/prompt.h"
 #include "script/runner.h"
 #include "script/stream_lines.h"
 #include "script/terminal.h"
 #include "timeline/svg.h"
+#include "version_report.h"
 
 using namespace nimbrel_sim;
 
@@ -61,7 +63,15 @@ std::vector<OpenScript> openScripts(const std::vector<std::string>& names) {
     return scripts;
 }
 
+// The module file named on the command line, or the one beside the program.
+std::filesystem::path modulePath(const Options& options) {
+    return options.module ? std::filesystem::absolute(*options.module)
+                          : module_loader::defaultModulePath();
+}
+
 int play(const Options& options) {
+    // Before the prompt's keeper of the terminal, which leaves Ctrl-C to it.
+    const InterruptCatcher interrupts;
     std::vector<OpenScript> scripts = openScripts(options.scripts);
     // Created before the first script plays, so that a path it cannot take
     // fails at once instead of after the whole run.
@@ -72,13 +82,14 @@ int play(const Options& options) {
         if (!picture)
             throw FileError("write the timeline", options.timeline->string(), errno);
     }
-    const RunSettings settings{options.module ? std::filesystem::absolute(*options.module)
-                                              : module_loader::defaultModulePath(),
-                               options.trace, options.timeline.has_value(), options.hostBehaviour,
-                               options.events};
+    const RunSettings settings{modulePath(options), options.trace, options.timeline.has_value(),
+                               options.hostBehaviour, options.events};
 
     int status = ranToTheEnd;
     std::vector<RecordedRun> runs;
+    // Whether an interrupt now ends the program: it does, but at the prompt.
+    bool interruptsEnd = true;
+    bool interrupted = false;
     for (OpenScript& script : scripts) {
         std::optional<StreamLines> fromStream;
         std::optional<Prompt> fromPerson;
@@ -88,11 +99,13 @@ int play(const Options& options) {
             fromStream.emplace(script.file ? *script.file : std::cin);
         }
         LineSource& lines = fromPerson ? static_cast<LineSource&>(*fromPerson) : *fromStream;
+        interruptsEnd = !lines.interactive();
         ScriptOutcome outcome = runScript({script.name, lines}, settings, std::cout, std::cerr);
         if (outcome.timeline)
             runs.push_back(std::move(*outcome.timeline));
         status = outcome.status;
-        if (status != ranToTheEnd)
+        interrupted = outcome.interrupted;
+        if (interrupted || status != ranToTheEnd)
             break;
     }
 
@@ -102,6 +115,13 @@ int play(const Options& options) {
         picture.close();
         if (!picture)
             throw FileError("write the timeline", options.timeline->string(), errno);
+    }
+    // What was recorded is written; the shell learns of the interrupt from
+    // how the program ends.
+    if (interrupted || (interruptsEnd && InterruptCatcher::requested())) {
+        std::cout.flush();
+        std::cerr.flush();
+        InterruptCatcher::endTheProgram();
     }
     return status;
 }
@@ -127,6 +147,10 @@ int main(int argc, char** argv) {
         const Options options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
         if (options.help) {
             std::cout << helpText;
+            return checkStandardOutput(ranToTheEnd);
+        }
+        if (options.version) {
+            reportVersions(std::cout, modulePath(options));
             return checkStandardOutput(ranToTheEnd);
         }
         return checkStandardOutput(play(options));

@@ -117,13 +117,16 @@ void World::reserveTimers(std::size_t count) {
     }
 }
 
-void World::advance(Micros duration) {
+template <class GoOn>
+bool World::advanceAsking(Micros duration, GoOn goOn) {
     if (duration < 0)
         throw std::invalid_argument("the clock cannot go back");
     const Micros end = duration > std::numeric_limits<Micros>::max() - now_
                            ? std::numeric_limits<Micros>::max()
                            : now_ + duration;
     while (!timers_.empty() && timers_.begin()->first.first <= end) {
+        if (timers_.begin()->first.first > now_ && !goOn())
+            return false;
         auto due = timers_.extract(timers_.begin());
         now_ = due.key().first;
         Timer timer = std::move(due.mapped());
@@ -138,6 +141,15 @@ void World::advance(Micros duration) {
             timerObserver_();
     }
     now_ = end;
+    return true;
+}
+
+void World::advance(Micros duration) {
+    advanceAsking(duration, [] { return true; });
+}
+
+bool World::advanceWhile(Micros duration, const std::function<bool()>& goOn) {
+    return advanceAsking(duration, [&goOn] { return goOn(); });
 }
 
 std::vector<Micros> World::pendingDueTimes() const {

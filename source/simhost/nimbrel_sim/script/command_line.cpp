@@ -12,7 +12,8 @@ const char* const synopsisText =
     "usage: nimbrel-sim [--module PATH] [--trace] [--events] [--timeline FILE.svg]\n"
     "                   [--callback-text previous|new|empty] [--callbacks every-set|on-change]\n"
     "                   [--call-when-hooked] [--] [SCRIPT ...]\n"
-    "       nimbrel-sim --help\n";
+    "       nimbrel-sim --help\n"
+    "       nimbrel-sim [--module PATH] --version\n";
 
 const std::string helpText =
     std::string(synopsisText) +
@@ -29,6 +30,10 @@ const std::string helpText =
     "                       spans over time\n"
     "  --                   every argument after it is a SCRIPT\n"
     "  -h, --help           print this help and exit\n"
+    "  --version            print this program's version, the module file it\n"
+    "                       would load and the version that module's descriptor\n"
+    "                       gives, and exit; a module it cannot load is named\n"
+    "                       with the reason\n"
     "\n"
     "What the host does with console-variable change callbacks:\n"
     "  --callback-text previous|new|empty\n"
@@ -116,6 +121,8 @@ Options parseCommandLine(const std::vector<std::string>& arguments) {
             options.hostBehaviour.callWhenHooked = true;
         } else if ((name == "--help" || name == "-h") && equals == std::string::npos) {
             options.help = true;
+        } else if (name == "--version" && equals == std::string::npos) {
+            options.version = true;
         } else {
             throw UsageError("unknown option " + argument);
         }

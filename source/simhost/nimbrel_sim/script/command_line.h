@@ -18,6 +18,7 @@ struct Options {
     sim::HostBehaviour hostBehaviour;
     std::vector<std::string> scripts;  // "-" is standard input; none means standard input
     bool help = false;
+    bool version = false;
 };
 
 class UsageError : public std::runtime_error {

@@ -9,12 +9,15 @@
 
 #include "script/closest_name.h"
 #include "script/errors.h"
+#include "script/interrupt_catcher.h"
+#include "script/run_progress.h"
 #include "session/event_log.h"
 #include "session/percent.h"
 #include "session/quoting.h"
 #include "session/session.h"
 #include "session/show.h"
 #include "session/table.h"
+#include "session/wording.h"
 #include "timeline/recorder.h"
 
 namespace nimbrel_sim {
@@ -199,7 +202,19 @@ void run(const Arguments& args) {
         throw ScriptError("the clock would pass its limit of " +
                           std::to_string(clockLimit / 1'000'000) + " seconds");
     }
-    args.world().advance(duration);
+    const sim::Micros start = args.world().now();
+    const sim::Micros wanted = start + duration;
+    RunProgress progress(args.context.progressTerminal, start, wanted);
+    // Asked once an instant, this costs no system call: the interrupt is a
+    // flag that its signal sets, and the pace reads the clock once a bunch.
+    const bool whole = args.world().advanceWhile(duration, [&] {
+        if (InterruptCatcher::requested())
+            return false;
+        progress.reached(args.world().now());
+        return true;
+    });
+    if (!whole)
+        throw RunInterrupted(args.world().now(), wanted);
 }
 
 std::string plural(std::uint64_t count, std::string_view one, std::string_view many) {
@@ -322,7 +337,9 @@ constexpr Command commands[] = {
      "set nimbrel_boost_range (40,60)", set},
     {"run", "run SECONDS", "advance the clock",
      "Runs the timers that fall due, in due order. SECONDS is a decimal number from\n"
-     "0 to 100000 (2, 0.25).",
+     "0 to 100000 (2, 0.25). At the prompt, a run that works for long shows its\n"
+     "progress, and Ctrl-C stops it between two instants; the session goes on\n"
+     "(on Windows, Ctrl-C ends the program).",
      "run 0.1", run},
     {"expect", "expect hidden I ..., expect shown I ..., expect timers N, or expect cvar NAME TEXT",
      "check the cars, the timers or a variable",
@@ -371,7 +388,7 @@ void help(const Arguments& args) {
         text = "Commands, one a line (help COMMAND tells more):\n" + list.render() +
                "A line whose first word starts with # is a comment.\n"
                "At the prompt, Up and Down recall earlier lines, Ctrl-C clears the line\n"
-               "and Ctrl-D ends the session. All of it: docs/scripts.md.\n";
+               "or stops a run, and Ctrl-D ends the session. All of it: docs/scripts.md.\n";
     } else {
         const Command* command = findCommand(args[0]);
         if (command == nullptr)
@@ -393,6 +410,10 @@ std::size_t firstTextWord(const std::vector<Word>& words) {
 }
 
 }  // namespace
+
+RunInterrupted::RunInterrupted(sim::Micros reached, sim::Micros wanted)
+    : std::runtime_error("run interrupted at " + clockText(reached) + " s of " + clockText(wanted) +
+                         " s") {}
 
 void runCommand(CommandContext& context, std::string_view line, const std::vector<Word>& words) {
     const Command* command = findCommand(words.front().text);

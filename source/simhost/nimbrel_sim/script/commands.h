@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdio>
 #include <ostream>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +22,16 @@ struct CommandContext {
     std::string_view caption;    // the comment block right above the command
     TimelineRecorder* timeline;  // null when no timeline is drawn
     EventLog* events;            // null without --events
+    // Where a long run shows its progress: the terminal of the prompt; null
+    // for none.
+    std::FILE* progressTerminal = nullptr;
+};
+
+// A run that an interrupt stopped before its end, between two instants: the
+// clock stands at the last instant whose timers ran.
+class RunInterrupted : public std::runtime_error {
+public:
+    RunInterrupted(sim::Micros reached, sim::Micros wanted);
 };
 
 // The most cars an event may have; far more than any match.
@@ -27,7 +39,8 @@ inline constexpr int maximumCars = 1000;
 
 // Runs one script command. Throws ScriptError for an unknown command or bad
 // arguments, HostError for what the host refuses, ExpectationFailure for an
-// `expect` that does not hold.
+// `expect` that does not hold, RunInterrupted for a run that an interrupt
+// stopped (see InterruptCatcher).
 void runCommand(CommandContext& context, std::string_view line, const std::vector<Word>& words);
 
 }  // namespace nimbrel_sim

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -36,6 +37,9 @@ public:
     // A person types the lines: a mistake or a false expect is reported
     // without ending the session.
     virtual bool interactive() const = 0;
+    // Where a person watches a command work (the progress of a run): the
+    // terminal the prompt shows on. Null when nobody watches.
+    virtual std::FILE* watchedTerminal() const { return nullptr; }
 
 protected:
     ~LineSource() = default;

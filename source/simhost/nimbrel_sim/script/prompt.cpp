@@ -42,6 +42,10 @@ struct Prompt::Editor {};
 Prompt::Prompt() = default;
 Prompt::~Prompt() = default;
 
+std::FILE* Prompt::watchedTerminal() const {
+    return stderr;
+}
+
 std::optional<std::string> Prompt::nextLine() {
     std::cerr << promptText << std::flush;
     std::string line;
@@ -182,9 +186,10 @@ Prompt::Editor::Editor() {
 
     // libedit leaves the terminal, between lines, in its mode for the
     // commands that run there. That mode becomes the editor's own, but for
-    // the keys that send signals: Ctrl-C still ends the program while a
-    // command works. So the terminal leaves its line mode once, here, and
-    // keys typed while a command works wait, as keys, for the next prompt.
+    // the keys that send signals: Ctrl-C, while a command works, is an
+    // interrupt, which stops a run (see InterruptCatcher). So the terminal
+    // leaves its line mode once, here, and keys typed while a command works
+    // wait, as keys, for the next prompt.
     keys.takeWhatTheTerminalHolds();
     el_set(editLine, EL_SETTY, "-x", "-icanon", "-echo", "-echok", "-iexten", nullptr);
     el_set(editLine, EL_GETCFN, readCharacter);
@@ -199,6 +204,10 @@ Prompt::Editor::~Editor() {
 
 Prompt::Prompt() : editor_(std::make_unique<Editor>()) {}
 Prompt::~Prompt() = default;
+
+std::FILE* Prompt::watchedTerminal() const {
+    return editor_->terminal;
+}
 
 std::optional<std::string> Prompt::nextLine() {
     for (;;) {

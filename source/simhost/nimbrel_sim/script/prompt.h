@@ -21,6 +21,7 @@ public:
 
     std::optional<std::string> nextLine() override;
     bool interactive() const override { return true; }
+    std::FILE* watchedTerminal() const override;
 
     // The platform's line editor; its key functions reach it from C.
     struct Editor;

@@ -6,7 +6,9 @@
 
 #include "script/commands.h"
 #include "script/errors.h"
+#include "script/interrupt_catcher.h"
 #include "script/syntax.h"
+#include "script/terminal.h"
 #include "session/event_log.h"
 #include "session/quoting.h"
 #include "session/session.h"
@@ -53,6 +55,8 @@ struct LineOutcome {
     int status = ranToTheEnd;  // an ExitStatus
     std::string message;       // for a failure
     bool hostFault = false;    // a real host would not have survived it
+    // What to say of a run that an interrupt stopped, which is no failure.
+    std::optional<std::string> stopped{};
 };
 
 // Runs one command line, with the timeline settled before it and sampled
@@ -65,7 +69,11 @@ LineOutcome runLine(CommandContext& context, std::string_view line,
     try {
         if (context.timeline != nullptr)
             context.timeline->settle(context.session);
-        runCommand(context, line, words);
+        try {
+            runCommand(context, line, words);
+        } catch (const RunInterrupted& interrupted) {
+            outcome.stopped = interrupted.what();
+        }
         if (context.timeline != nullptr)
             context.timeline->sampleNow(context.session);
     } catch (const sim::HostFault&) {
@@ -119,13 +127,30 @@ ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, s
         timeline->sampleNow(session);
 
     const bool interactive = input.lines.interactive();
+    // The progress of a run goes only where a person watches a terminal,
+    // never into a file (a prompt without a terminal of its own shows on
+    // standard error). Lines that a run writes on the same terminal would
+    // break into it; they show the clock themselves.
+    std::FILE* progressTerminal = input.lines.watchedTerminal();
+    const bool runsWrite = settings.trace || settings.events;
+    if (progressTerminal != nullptr &&
+        (!isTerminal(progressTerminal) || (runsWrite && standardOutputIsTerminal())))
+        progressTerminal = nullptr;
     std::size_t lineNumber = 0;
     std::string caption;
     for (;;) {
+        if (!interactive && InterruptCatcher::requested()) {
+            outcome.interrupted = true;
+            break;
+        }
         const std::optional<std::string> next =
             nextLine(input, lineNumber + 1, out, err, outcome.status);
         if (!next)
             break;
+        // At the prompt, an interrupt belongs to the command that it came
+        // during; one that came before this line was read is no request.
+        if (interactive)
+            InterruptCatcher::forget();
         const std::string& line = *next;
         ++lineNumber;
         const std::vector<Word> words = splitWords(line);
@@ -148,12 +173,23 @@ ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, s
                                where,
                                commandCaption,
                                timeline ? &*timeline : nullptr,
-                               events ? &*events : nullptr};
+                               events ? &*events : nullptr,
+                               progressTerminal};
         const LineOutcome result = runLine(context, line, words);
         // A failed command may have changed something before it failed; a
         // host fault ends the session with the state it left, unreported.
         if (events && !result.hostFault)
             events->afterCommand();
+        if (result.stopped) {
+            out << std::flush;
+            err << where << ": " << *result.stopped << std::endl;
+            if (!interactive) {
+                outcome.interrupted = true;
+                break;
+            }
+            InterruptCatcher::forget();
+            continue;
+        }
         if (result.status == ranToTheEnd)
             continue;
 
@@ -165,6 +201,8 @@ ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, s
             break;
     }
 
+    if (!interactive && InterruptCatcher::requested())
+        outcome.interrupted = true;
     if (timeline)
         outcome.timeline = timeline->finish(session);
     // The host leaves quietly: its unloading is not part of the script, but a

@@ -18,6 +18,8 @@ volatile std::sig_atomic_t continuedSinceAsked = 0;
 volatile std::sig_atomic_t resizedSinceAsked = 0;
 
 void putTheTerminalBack() {
+    if (keptTerminal == -1)
+        return;
     while (tcsetattr(keptTerminal, TCSANOW, &foundMode) == -1 && errno == EINTR) {
     }
 }
@@ -119,6 +121,10 @@ TerminalKeeper::~TerminalKeeper() {
             sigaction(handled[index], &previous_[index], nullptr);
     }
     keptTerminal = -1;
+}
+
+void TerminalKeeper::putTheTerminalBackNow() {
+    putTheTerminalBack();
 }
 
 bool TerminalKeeper::takeContinued() {

@@ -13,7 +13,9 @@ namespace nimbrel_sim {
 // program: when the keeper ends, and when a signal ends the program (Ctrl-\,
 // a hangup, kill) or stops it (Ctrl-Z). When the stopped program is
 // continued (fg), the terminal gets the mode it had at the stop again. One
-// keeper at a time: the signal handlers know only one terminal.
+// keeper at a time: the signal handlers know only one terminal. Ctrl-C is
+// the InterruptCatcher's, which calls putTheTerminalBackNow when it ends the
+// program.
 class TerminalKeeper {
 public:
     explicit TerminalKeeper(int terminal);
@@ -28,10 +30,14 @@ public:
     static bool takeContinued();
     static bool takeResized();
 
+    // For a signal handler that ends the program itself: puts the kept
+    // terminal, if any, back at once.
+    static void putTheTerminalBackNow();
+
 private:
     // The signals the keeper handles, and the handlers they had before.
-    static constexpr std::array<int, 8> handled{SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,
-                                                SIGPIPE, SIGABRT, SIGTSTP, SIGWINCH};
+    static constexpr std::array<int, 7> handled{SIGHUP,  SIGQUIT, SIGTERM, SIGPIPE,
+                                                SIGABRT, SIGTSTP, SIGWINCH};
     std::array<struct sigaction, handled.size()> previous_{};
     std::array<bool, handled.size()> replaced_{};
     bool keeping_ = false;

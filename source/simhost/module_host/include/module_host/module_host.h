@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "bakkesmod/plugin/bakkesmodplugin.h"
 #include "bakkesmod/plugin/plugindescriptor.h"
@@ -16,6 +18,11 @@ class HostError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// A text from a module, which may hold any bytes, fit for a message: in
+// double quotes, printable ASCII as it is and any other byte escaped, cut
+// after 64 bytes.
+std::string quotedModuleText(std::string_view text);
 
 // The class a module's descriptor must name: the host reads the object it
 // makes as one.

@@ -115,6 +115,13 @@ public:
     // the order they were scheduled), including timers scheduled meanwhile;
     // the clock then stands at the end of the duration.
     void advance(Micros duration);
+    // As advance, but asks `goOn` each time the clock is about to move on to
+    // the timers of a later instant, never between two timers of one
+    // instant. When it answers no, the advance stops there: the clock stands
+    // at the last instant whose timers all ran (or where it stood), and the
+    // world is as an advance to that instant would have left it. Returns
+    // whether the whole duration passed.
+    bool advanceWhile(Micros duration, const std::function<bool()>& goOn);
     // Delays are rounded to the nearest microsecond; huge ones never come.
     // The SDK refuses negative and NaN delays before they get here; should
     // one arrive, it runs at once.
@@ -187,6 +194,9 @@ private:
     // fault it is.
     [[noreturn]] void nullCall(Call call, std::string target, double number);
     Actor& event() { return event_; }
+
+    template <class GoOn>
+    bool advanceAsking(Micros duration, GoOn goOn);
 
     CVar& addCvar(const std::string& name, std::string value);
     std::string callbackText(const CVar& cvar, const std::string& previous) const;

@@ -1,0 +1,105 @@
+#include "script/interrupt_catcher.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <stdexcept>
+
+#if !defined(_WIN32)
+#include <cerrno>
+
+#include "script/terminal_keeper.h"
+#endif
+
+namespace nimbrel_sim {
+
+#if defined(_WIN32)
+
+InterruptCatcher::InterruptCatcher() = default;
+InterruptCatcher::~InterruptCatcher() = default;
+
+bool InterruptCatcher::requested() {
+    return false;
+}
+
+void InterruptCatcher::forget() {}
+
+void InterruptCatcher::endTheProgram() {
+    std::signal(SIGINT, SIG_DFL);
+    std::raise(SIGINT);
+    std::_Exit(128 + SIGINT);
+}
+
+#else
+
+namespace {
+
+volatile std::sig_atomic_t interruptRequested = 0;
+bool catching = false;
+struct sigaction previousAction {};
+
+void defaultAction() {
+    struct sigaction own {};
+    own.sa_handler = SIG_DFL;
+    sigemptyset(&own.sa_mask);
+    sigaction(SIGINT, &own, nullptr);
+}
+
+void onInterrupt(int) {
+    if (interruptRequested == 0) {
+        interruptRequested = 1;
+        return;
+    }
+    // The first is still unanswered.
+    const int savedErrno = errno;
+    TerminalKeeper::putTheTerminalBackNow();
+    defaultAction();
+    // Blocked until this handler returns, and then delivered.
+    raise(SIGINT);
+    errno = savedErrno;
+}
+
+}  // namespace
+
+InterruptCatcher::InterruptCatcher() {
+    if (catching)
+        throw std::logic_error("interrupts are caught already");
+    catching = true;
+    interruptRequested = 0;
+    sigaction(SIGINT, nullptr, &previousAction);
+    if (previousAction.sa_handler == SIG_IGN)
+        return;
+    struct sigaction action {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    // Reads and writes under way go on; the request waits for its answer.
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+}
+
+InterruptCatcher::~InterruptCatcher() {
+    sigaction(SIGINT, &previousAction, nullptr);
+    catching = false;
+}
+
+bool InterruptCatcher::requested() {
+    return interruptRequested != 0;
+}
+
+void InterruptCatcher::forget() {
+    interruptRequested = 0;
+}
+
+void InterruptCatcher::endTheProgram() {
+    defaultAction();
+    sigset_t onlyInterrupt;
+    sigemptyset(&onlyInterrupt);
+    sigaddset(&onlyInterrupt, SIGINT);
+    sigprocmask(SIG_UNBLOCK, &onlyInterrupt, nullptr);
+    raise(SIGINT);
+    // Only if the signal could not end it.
+    std::_Exit(128 + SIGINT);
+}
+
+#endif
+
+}  // namespace nimbrel_sim

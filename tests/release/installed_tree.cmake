@@ -1,0 +1,47 @@
+# Installs this build into an empty folder and checks that the folder holds
+# the module as it was built, LICENSE, CHANGELOG.md and the players'
+# INSTALL.txt, and nothing else.
+#
+#   -DBINARY_DIR=...  this build's folder
+#   -DCONFIG=...      the configuration to install
+#   -DMODULE=...      the module this build made
+#   -DSOURCE_DIR=...  the checkout
+#   -DSCRATCH=...     the folder to install into, emptied first
+#   -DVERSION=...     the project's version
+
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/package_checks.cmake)
+
+file(REMOVE_RECURSE "${SCRATCH}")
+execute_process(
+    COMMAND ${CMAKE_COMMAND} --install "${BINARY_DIR}" --config "${CONFIG}" --prefix "${SCRATCH}"
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed:\n${out}")
+endif()
+
+get_filename_component(module_name "${MODULE}" NAME)
+require_file_list("${SCRATCH}" "The installed tree"
+                  CHANGELOG.md INSTALL.txt LICENSE ${module_name})
+
+set(problems "")
+foreach(pair IN ITEMS "${MODULE}|${module_name}" "${SOURCE_DIR}/LICENSE|LICENSE"
+                      "${SOURCE_DIR}/CHANGELOG.md|CHANGELOG.md")
+    string(REPLACE "|" ";" pair "${pair}")
+    list(GET pair 0 original)
+    list(GET pair 1 name)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${original}" "${SCRATCH}/${name}"
+                    RESULT_VARIABLE differs)
+    if(differs)
+        string(APPEND problems "\n  the installed ${name} is not ${original}")
+    endif()
+endforeach()
+
+if(problems)
+    message(FATAL_ERROR "The installed tree is wrong:${problems}")
+endif()
+
+# The players' guide, for this version: the module's place, the switch and the
+# range.
+require_texts("${SCRATCH}/INSTALL.txt" "Nimbrel ${VERSION}\n" "folder from which the host loads its"
+              "nimbrel_enabled" "nimbrel_boost_range" "(75,100)")

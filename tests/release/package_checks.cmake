@@ -1,0 +1,70 @@
+# What the tests of installed trees and zips share.
+
+# run(WHAT [IN FOLDER] [OUTPUT VARIABLE] COMMAND ...): runs the command in
+# FOLDER, fails naming WHAT unless it exits 0, and gives its standard output,
+# with Windows' line ends made plain, in VARIABLE.
+function(run what)
+    cmake_parse_arguments(PARSE_ARGV 1 ARG "" "IN;OUTPUT" "COMMAND")
+    if(NOT ARG_IN)
+        set(ARG_IN .)
+    endif()
+    execute_process(COMMAND ${ARG_COMMAND} WORKING_DIRECTORY "${ARG_IN}"
+                    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    string(REPLACE "\r\n" "\n" out "${out}")
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "${what} failed (${status}):\n${out}\n${err}")
+    endif()
+    if(ARG_OUTPUT)
+        set(${ARG_OUTPUT} "${out}" PARENT_SCOPE)
+    endif()
+endfunction()
+
+# require_file_list(FOLDER WHAT EXPECTED...): fails, listing both, unless the
+# files under FOLDER (paths relative to it, folders left out) are exactly
+# EXPECTED. WHAT names the folder in the message.
+function(require_file_list folder what)
+    set(expected ${ARGN})
+    list(SORT expected)
+    file(GLOB_RECURSE found LIST_DIRECTORIES false RELATIVE "${folder}" "${folder}/*")
+    list(SORT found)
+    if(NOT found STREQUAL expected)
+        list(JOIN expected "\n  " expected_lines)
+        list(JOIN found "\n  " found_lines)
+        message(FATAL_ERROR "${what} holds\n  ${found_lines}\nnot\n  ${expected_lines}")
+    endif()
+endfunction()
+
+# make_zip(CPACK CPACK_CONFIG CONFIG SHA256SUM NAME MADE UNPACKED): makes the
+# zip of a build with cpack into the empty folder MADE, where it must be
+# NAME.zip beside a SHA256SUMS of one line for it that `sha256sum -c`
+# accepts, and unzips it into the empty folder UNPACKED.
+function(make_zip cpack cpack_config config sha256sum name made unpacked)
+    file(REMOVE_RECURSE "${made}" "${unpacked}")
+    file(MAKE_DIRECTORY "${made}" "${unpacked}")
+    run("cpack" IN "${made}"
+        COMMAND "${cpack}" -G ZIP --config "${cpack_config}" -C "${config}" -B "${made}")
+    file(GLOB made_files LIST_DIRECTORIES false RELATIVE "${made}" "${made}/*")
+    foreach(file IN ITEMS ${name}.zip SHA256SUMS)
+        if(NOT file IN_LIST made_files)
+            message(FATAL_ERROR "cpack made no ${file} in ${made}, only: ${made_files}")
+        endif()
+    endforeach()
+    file(STRINGS "${made}/SHA256SUMS" sums)
+    if(NOT sums MATCHES "^[0-9a-f]+  ${name}\\.zip$")
+        message(FATAL_ERROR "SHA256SUMS should hold one line for ${name}.zip, not: ${sums}")
+    endif()
+    run("sha256sum -c SHA256SUMS" IN "${made}" COMMAND "${sha256sum}" -c SHA256SUMS)
+    run("unzipping ${name}.zip" IN "${unpacked}"
+        COMMAND ${CMAKE_COMMAND} -E tar xf "${made}/${name}.zip")
+endfunction()
+
+# require_texts(FILE TEXT...): fails unless FILE holds every TEXT.
+function(require_texts file)
+    file(READ "${file}" content)
+    foreach(text IN LISTS ARGN)
+        string(FIND "${content}" "${text}" at)
+        if(at EQUAL -1)
+            message(FATAL_ERROR "${file} lacks \"${text}\"")
+        endif()
+    endforeach()
+endfunction()
