@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/svg_picture.h"
@@ -61,6 +62,30 @@ RecordedRun largestRun() {
     std::stable_sort(run.marks.begin(), run.marks.end(),
                      [](const Mark& a, const Mark& b) { return a.at < b.at; });
     return run;
+}
+
+// The legend stands once, at the top, however many scripts the picture
+// shows; each of them then heads its own section.
+TEST(TimelinePicture, SeveralScriptsShareOneLegend) {
+    RecordedRun first;
+    first.name = "first.nsim";
+    first.end = 2'000'000;
+    first.context.push_back(
+        {0, {sim::GameKind::OfflineMatch, true, PluginPhase::On, {0.75f, 1}, "\"(75,100)\""}});
+    first.cars.push_back({{0, CarState{true, true, 0.5f, 0, 0}}});
+    RecordedRun second = first;
+    second.name = "second.nsim";
+    const Picture picture(renderTimelineSvg({first, second}));
+    const auto labelled = [&](std::string_view text) {
+        return std::count_if(picture.labels.begin(), picture.labels.end(),
+                             [&](const svg_picture::Box& label) { return label.what == text; });
+    };
+    EXPECT_EQ(labelled("boost fill"), 1);
+    EXPECT_EQ(labelled("Nimbrel timeline: 2 scripts"), 1);
+    EXPECT_EQ(labelled("first.nsim"), 1);
+    EXPECT_EQ(labelled("second.nsim"), 1);
+    EXPECT_EQ(labelled("car 0"), 2);
+    svg_picture::expectReadable(picture);
 }
 
 TEST(TimelinePicture, LargestRunHasNoLabelOverAnotherOrOverALine) {
