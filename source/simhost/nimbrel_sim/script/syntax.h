@@ -37,9 +37,10 @@ std::int64_t parseWholeNumber(std::string_view word, std::string_view what, std:
 // too large for a float is refused rather than made infinite.
 float parseFill(std::string_view word);
 
-// How far the clock may go: 100,000 seconds, more than a day of play. A loop
-// that ticks ten times a second gets there in about a second of real time, so
-// every run finishes soon.
+// How far the clock may go: 100,000 seconds, more than a day of play. It
+// bounds the timers a run can reach, not the time it takes: a run that far
+// over a thousand cars in a match takes minutes, which is why a long run at
+// the prompt shows its progress and Ctrl-C stops it.
 inline constexpr sim::Micros clockLimit = 100'000'000'000;
 
 // Seconds as digits with an optional fraction (2, 0.25), rounded to the
