@@ -23,10 +23,6 @@ public:
     // made until then is taken now as the Ctrl-D it was.
     void takeWhatTheTerminalHolds();
 
-    // Adds the keys that have come to those waiting, without waiting for
-    // more: a command that works for long can look at them this way.
-    void collectWaiting();
-
     enum class Got {
         key,          // a key's byte
         end,          // the terminal has no more to give
@@ -39,6 +35,9 @@ public:
 private:
     // notYet: the terminal was opened not to wait, and had nothing after all.
     enum class Read { bytes, nothing, notYet, failed };
+    // Adds the keys that have come to those waiting, without waiting for
+    // more.
+    void collectWaiting();
     // Adds what one read gives to the keys waiting.
     Read readAvailable();
 
