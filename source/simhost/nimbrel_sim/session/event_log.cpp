@@ -1,6 +1,5 @@
 #include "session/event_log.h"
 
-#include <bit>
 #include <string>
 #include <utility>
 
@@ -9,18 +8,6 @@
 #include "session/wording.h"
 
 namespace nimbrel_sim {
-
-namespace {
-
-// Bitwise, so that a NaN end equals itself and a change to one is seen.
-bool sameRange(const std::optional<RangeView>& a, const std::optional<RangeView>& b) {
-    if (!a || !b)
-        return a.has_value() == b.has_value();
-    return std::bit_cast<std::uint32_t>(a->lower) == std::bit_cast<std::uint32_t>(b->lower) &&
-           std::bit_cast<std::uint32_t>(a->upper) == std::bit_cast<std::uint32_t>(b->upper);
-}
-
-}  // namespace
 
 EventLog::EventLog(Session& session, std::ostream& out)
     : session_(session), out_(out), context_(readContext()) {
@@ -63,23 +50,7 @@ void EventLog::afterCommand() {
 
 EventLog::Context EventLog::readContext() const {
     const sim::World& world = session_.world();
-    Context context{world.gameKind(), world.eventPresent(),
-                    session_.libraryOpen() ? Stage::Released : Stage::NotLoaded, std::nullopt};
-    if (const std::optional<PluginView> plugin = session_.pluginView()) {
-        switch (plugin->runState) {
-            case LoopState::Idle:
-                context.stage = Stage::Off;
-                break;
-            case LoopState::Running:
-                context.stage = Stage::On;
-                break;
-            case LoopState::Stopping:
-                context.stage = Stage::Stopping;
-                break;
-        }
-        context.range = plugin->boostRange;
-    }
-    return context;
+    return {world.gameKind(), world.eventPresent(), session_.libraryOpen(), session_.pluginView()};
 }
 
 bool EventLog::reportContext() {
@@ -90,27 +61,23 @@ bool EventLog::reportContext() {
     if (now.eventPresent != before.eventPresent)
         line(now.eventPresent ? "event present" : "event none");
 
-    const auto holdsObject = [](Stage stage) {
-        return stage != Stage::NotLoaded && stage != Stage::Released;
-    };
-    if (holdsObject(before.stage) && !holdsObject(now.stage))
+    // The host holds an object only while the library is open.
+    if (before.plugin && !now.plugin)
         line("plug-in released");
-    if (before.stage != Stage::NotLoaded && now.stage == Stage::NotLoaded)
+    if (before.libraryOpen && !now.libraryOpen)
         line("module unloaded");
-    if (before.stage == Stage::NotLoaded && now.stage == Stage::Released)
+    if (!before.libraryOpen && now.libraryOpen && !now.plugin)
         line("module loaded, no plug-in object");
-    if (!holdsObject(before.stage) && holdsObject(now.stage))
+    if (!before.plugin && now.plugin)
         line("plug-in loaded");
-    if (holdsObject(now.stage) && now.stage != before.stage) {
-        const LoopState state = now.stage == Stage::Off  ? LoopState::Idle
-                                : now.stage == Stage::On ? LoopState::Running
-                                                         : LoopState::Stopping;
-        line("plug-in " + loopStateText(state));
-    }
-
-    if (now.range && !sameRange(now.range, before.range))
-        line(rangeText(session_.world(), *now.range));
-    return before.stage == Stage::Stopping && now.stage == Stage::Off;
+    if (!now.plugin)
+        return false;
+    if (!before.plugin || now.plugin->runState != before.plugin->runState)
+        line("plug-in " + loopStateText(now.plugin->runState));
+    if (!before.plugin || !sameRange(now.plugin->boostRange, before.plugin->boostRange))
+        line(rangeText(session_.world(), now.plugin->boostRange));
+    return before.plugin && before.plugin->runState == LoopState::Stopping &&
+           now.plugin->runState == LoopState::Idle;
 }
 
 void EventLog::reportCar(int index, bool switchedOff) {
@@ -139,10 +106,10 @@ void EventLog::reportCar(int index, bool switchedOff) {
     } else {
         const float fill = car.boost->fill;
         why = "fill " + percent(fill);
-        if (context_.range) {
-            const bool inside = context_.range->lower <= fill && fill <= context_.range->upper;
-            why += (inside ? " in " : " outside ") +
-                   percentRange(context_.range->lower, context_.range->upper);
+        if (context_.plugin) {
+            const RangeView& range = context_.plugin->boostRange;
+            const bool inside = range.lower <= fill && fill <= range.upper;
+            why += (inside ? " in " : " outside ") + percentRange(range.lower, range.upper);
         }
     }
     line(name + (hidden ? " hidden (" : " shown (") + why + ")");

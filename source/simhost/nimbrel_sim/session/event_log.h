@@ -43,12 +43,11 @@ public:
     void afterCommand();
 
 private:
-    enum class Stage : std::uint8_t { NotLoaded, Released, Off, On, Stopping };
     struct Context {
         sim::GameKind kind;
         bool eventPresent;
-        Stage stage;
-        std::optional<RangeView> range;  // while the host holds a plug-in object
+        bool libraryOpen;
+        std::optional<PluginView> plugin;  // while the host holds a plug-in object
     };
     struct Flags {
         std::uint32_t hidden2;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <string_view>
 
@@ -15,6 +16,12 @@ struct RangeView {
     float lower;
     float upper;
 };
+
+// Bitwise, so that a NaN end equals itself and a change to one is seen.
+inline bool sameRange(const RangeView& a, const RangeView& b) {
+    return std::bit_cast<std::uint32_t>(a.lower) == std::bit_cast<std::uint32_t>(b.lower) &&
+           std::bit_cast<std::uint32_t>(a.upper) == std::bit_cast<std::uint32_t>(b.upper);
+}
 
 struct PluginView {
     LoopState runState;

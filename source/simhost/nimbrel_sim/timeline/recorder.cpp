@@ -59,9 +59,7 @@ bool ContextState::rangeActive() const {
 bool ContextState::operator==(const ContextState& other) const {
     const bool rangeMatters = phase == PluginPhase::Off || phase == PluginPhase::On;
     return kind == other.kind && eventPresent == other.eventPresent && phase == other.phase &&
-           (!rangeMatters ||
-            (sameBits(range.lower, other.range.lower) && sameBits(range.upper, other.range.upper) &&
-             rangeSource == other.rangeSource));
+           (!rangeMatters || (sameRange(range, other.range) && rangeSource == other.rangeSource));
 }
 
 bool CarState::operator==(const CarState& other) const {
