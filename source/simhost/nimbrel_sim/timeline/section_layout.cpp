@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "session/wording.h"
 #include "timeline/svg_document.h"
 #include "timeline/text_width.h"
 
@@ -29,7 +30,7 @@ std::string tickLabel(double at, double step) {
 }  // namespace
 
 std::string secondsText(sim::Micros at) {
-    return formatNumber("%.6f", static_cast<double>(at) / 1e6) + " s";
+    return clockText(at) + " s";
 }
 
 SectionLayout::SectionLayout(const RecordedRun& run, double top, double plotLeft, bool titled)

@@ -45,7 +45,8 @@ inline constexpr double tagSize = 11;
 inline constexpr double noteSize = 10;
 inline constexpr double tickSize = 11;
 
-// "4.100000 s": an instant as the picture's tooltips give it.
+// "4.100000 s": an instant as the picture's tooltips give it, the clock as
+// `show` and the trace write it.
 std::string secondsText(sim::Micros at);
 
 // Where one run's section puts what it draws: the commands' labels in their
