@@ -104,7 +104,7 @@ const PluginDescriptor exports = {
     __FILE__,  // "source/NimbrelPlugin/plugin.cpp", through the build's prefix map
     "NimbrelPlugin",
     "Nimbrel plugin",
-    NIMBREL_VERSION,  // the project's version, "1.3"
+    NIMBREL_VERSION,  // the project's version, set in CMakeLists.txt
     3,                // bits 0 and 1 set; the host interprets them
     &getPlugin,
     &deleteMe,
