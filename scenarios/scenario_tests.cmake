@@ -4,8 +4,8 @@
 #       SCRIPT must run to its end with every expect holding, under the
 #       default host and under each host behaviour
 #   nimbrel_sim_check(NAME [SCRIPT S] [EXIT N] [INPUT FILE] [WRITTEN FILE]
-#                     [ARGUMENTS ...] [STDERR ...] [STDOUT ...] [ABSENT ...]
-#                     [WRITTEN_TEXT ...])
+#                     [NOT_WRITTEN FILE] [ARGUMENTS ...] [STDERR ...]
+#                     [STDOUT ...] [ABSENT ...] [WRITTEN_TEXT ...])
 #       a run of nimbrel-sim whose exit status and output check_run.cmake
 #       checks
 #
