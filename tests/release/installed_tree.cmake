@@ -13,12 +13,8 @@ cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/package_checks.cmake)
 
 file(REMOVE_RECURSE "${SCRATCH}")
-execute_process(
-    COMMAND ${CMAKE_COMMAND} --install "${BINARY_DIR}" --config "${CONFIG}" --prefix "${SCRATCH}"
-    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "cmake --install failed:\n${out}")
-endif()
+run("cmake --install"
+    COMMAND ${CMAKE_COMMAND} --install "${BINARY_DIR}" --config "${CONFIG}" --prefix "${SCRATCH}")
 
 get_filename_component(module_name "${MODULE}" NAME)
 require_file_list("${SCRATCH}" "The installed tree"
