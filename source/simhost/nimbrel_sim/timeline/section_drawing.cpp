@@ -140,7 +140,7 @@ private:
         drawGrid(svg, car);
         svg.path(bandEdges, std::string("stroke=\"") + bandEdgeColour + "\"");
         drawFillLine(svg, car, rooms);
-        const std::vector<OffScale> offScale = drawOffScaleMarks(svg, car, rooms);
+        const std::vector<OffScale> offScale = drawOffScaleMarks(svg, car, name, rooms);
 
         // Tags in the hatch where the fill line leaves room, then the labels
         // of the fills off the scale, then the notes.
@@ -257,7 +257,7 @@ private:
     // top edge above a full tank, on the bottom edge below an empty one and
     // for NaN, which lies nowhere.
     std::vector<OffScale> drawOffScaleMarks(SvgDocument& svg, std::size_t car,
-                                            LaneRooms& rooms) const {
+                                            const std::string& name, LaneRooms& rooms) const {
         std::vector<OffScale> marks;
         const double top = layout_.laneTop(car);
         {
@@ -267,16 +267,14 @@ private:
                     const bool above = fill > 1.0f;
                     const double x = layout_.x(from);
                     const double edge = above ? top : top + laneHeight;
-                    const std::string value =
-                        std::isnan(fill) ? "fill NaN" : "fill " + percent(fill);
+                    const std::string value = "fill " + percent(fill);
                     drawOffScaleMark(svg, x, edge, above,
-                                     "car " + std::to_string(car) + " " + value +
-                                         ", off the scale " + during(from, to));
+                                     name + " " + value + ", off the scale " + during(from, to));
                     const double markTop = above ? edge : edge - offScaleMarkHeight;
                     rooms.takeLine({x - offScaleMarkHalfWidth, x + offScaleMarkHalfWidth, markTop,
                                     markTop + offScaleMarkHeight});
-                    marks.push_back({x, layout_.x(to), above, value + ", off the scale",
-                                     std::isnan(fill) ? "NaN" : percent(fill)});
+                    marks.push_back(
+                        {x, layout_.x(to), above, value + ", off the scale", percent(fill)});
                 });
             forEachSample(
                 run_.cars[car], run_.end,
