@@ -1,5 +1,8 @@
 #include "timeline/palette.h"
 
+#include "session/wording.h"
+#include "sim/world.h"
+
 namespace nimbrel_sim {
 
 namespace {
@@ -8,20 +11,26 @@ namespace {
 // event, lie at a colour difference (CIEDE2000) of at least 10 from one
 // another and from the band and the hidden hatch, so that no span reads as
 // another's legend entry.
-ContextLook kindLook(sim::GameKind kind) {
+const char* kindColour(sim::GameKind kind) {
     switch (kind) {
         case sim::GameKind::None:
-            return {"no game", "none", "#c9c9c9", false};
+            return "#c9c9c9";
         case sim::GameKind::OfflineMatch:
-            return {"offline match", "offline", "#61bff0", false};
+            return "#61bff0";
         case sim::GameKind::OnlineMatch:
-            return {"online match", "online", "#fb9684", false};
+            return "#fb9684";
         case sim::GameKind::Freeplay:
-            return {"freeplay", "freeplay", "#c8a5d6", false};
+            return "#c8a5d6";
         case sim::GameKind::CustomTraining:
-            return {"custom training", "training", "#94c1b9", false};
+            return "#94c1b9";
     }
-    return {"?", "?", "#ffffff", false};
+    return "#ffffff";
+}
+
+// The strip names a kind as `show` does, and in a narrow span as scripts do.
+ContextLook kindLook(sim::GameKind kind) {
+    return {std::string(gameKindText(kind)), std::string(sim::gameKindName(kind)), kindColour(kind),
+            false};
 }
 
 const ContextLook notLoaded{"module not loaded", "not loaded", "#ffffff", false};
