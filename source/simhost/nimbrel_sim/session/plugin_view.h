@@ -17,10 +17,13 @@ struct RangeView {
     float upper;
 };
 
-// Bitwise, so that a NaN end equals itself and a change to one is seen.
+// Bitwise, so that a NaN equals itself and a change to one is seen.
+inline bool sameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
 inline bool sameRange(const RangeView& a, const RangeView& b) {
-    return std::bit_cast<std::uint32_t>(a.lower) == std::bit_cast<std::uint32_t>(b.lower) &&
-           std::bit_cast<std::uint32_t>(a.upper) == std::bit_cast<std::uint32_t>(b.upper);
+    return sameBits(a.lower, b.lower) && sameBits(a.upper, b.upper);
 }
 
 struct PluginView {

@@ -27,7 +27,6 @@ public:
     void unload() { module_.unload(); }
 
     bool libraryOpen() const { return module_.isOpen(); }
-    bool holdsPlugin() const { return module_.holdsPlugin(); }
     // The loop state and range of the object the host holds; empty when it
     // holds none.
     std::optional<PluginView> pluginView() const;

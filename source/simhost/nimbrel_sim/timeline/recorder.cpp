@@ -1,6 +1,5 @@
 #include "timeline/recorder.h"
 
-#include <bit>
 #include <utility>
 
 #include "session/session.h"
@@ -9,11 +8,6 @@
 namespace nimbrel_sim {
 
 namespace {
-
-// Bitwise, so that a NaN equals itself.
-bool sameBits(float a, float b) {
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-}
 
 // Appends `state` from `at` on, keeping the sequence free of repeats: a state
 // equal to the last one adds nothing, and the later state of one instant wins.
