@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "session/wording.h"
 #include "timeline/command_key.h"
 #include "timeline/recorder.h"
 #include "timeline/section_layout.h"

@@ -412,8 +412,8 @@ std::size_t firstTextWord(const std::vector<Word>& words) {
 }  // namespace
 
 RunInterrupted::RunInterrupted(sim::Micros reached, sim::Micros wanted)
-    : std::runtime_error("run interrupted at " + clockText(reached) + " s of " + clockText(wanted) +
-                         " s") {}
+    : std::runtime_error("run interrupted at " + secondsText(reached) + " of " +
+                         secondsText(wanted)) {}
 
 void runCommand(CommandContext& context, std::string_view line, const std::vector<Word>& words) {
     const Command* command = findCommand(words.front().text);

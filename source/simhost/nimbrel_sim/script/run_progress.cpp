@@ -42,7 +42,7 @@ std::string progressText(sim::Micros start, sim::Micros reached, sim::Micros wan
                        : 1.0;
     char percent[16];
     std::snprintf(percent, sizeof percent, "%.1f", std::floor(share * 1000.0) / 10.0);
-    return "clock " + clockText(reached) + " s of " + clockText(wanted) + " s (" + percent + " %)";
+    return "clock " + secondsText(reached) + " of " + secondsText(wanted) + " (" + percent + " %)";
 }
 
 RunProgress::RunProgress(std::FILE* terminal, sim::Micros start, sim::Micros wanted)

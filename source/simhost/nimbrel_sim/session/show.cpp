@@ -46,7 +46,7 @@ std::string timersText(const sim::World& world) {
 
 std::string describeSession(Session& session, std::string_view where, std::string_view caption) {
     sim::World& world = session.world();
-    std::string text = "\n-- " + std::string(where) + " at " + clockText(world.now()) + " s --\n";
+    std::string text = "\n-- " + std::string(where) + " at " + secondsText(world.now()) + " --\n";
     text += caption;
 
     TextTable facts;

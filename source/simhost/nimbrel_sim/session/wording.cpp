@@ -57,4 +57,8 @@ std::string clockText(sim::Micros at) {
     return text;
 }
 
+std::string secondsText(sim::Micros at) {
+    return clockText(at) + " s";
+}
+
 }  // namespace nimbrel_sim

@@ -28,5 +28,8 @@ std::string rangeVariableText(sim::World& world);
 
 // The clock in seconds to the microsecond, as the trace has it: "4.100000".
 std::string clockText(sim::Micros at);
+// The same in seconds, as the picture's tooltips and `show` give an instant:
+// "4.100000 s".
+std::string secondsText(sim::Micros at);
 
 }  // namespace nimbrel_sim

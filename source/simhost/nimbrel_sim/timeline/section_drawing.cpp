@@ -441,7 +441,7 @@ private:
             const SectionLayout::PlacedMark& mark = layout_.marks()[index];
             const double markX = layout_.x(mark.at);
             const double bottom = crowded[index] ? layout_.stripTop() - 2 : layout_.lanesBottom();
-            const std::string tooltip = mark.label + " at " + secondsText(mark.at);
+            const std::string tooltip = mark.labelWithTime();
             if (mark.row < 0) {
                 drawCommandMarker(svg, markX, layout_.markerTop() + 1,
                                   std::to_string(mark.number) + ": " + tooltip);

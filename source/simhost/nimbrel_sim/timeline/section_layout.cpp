@@ -28,8 +28,8 @@ std::string tickLabel(double at, double step) {
 
 }  // namespace
 
-std::string secondsText(sim::Micros at) {
-    return clockText(at) + " s";
+std::string SectionLayout::PlacedMark::labelWithTime() const {
+    return label + " at " + secondsText(at);
 }
 
 SectionLayout::SectionLayout(const RecordedRun& run, double top, double plotLeft, bool titled)
@@ -230,7 +230,7 @@ std::string SectionLayout::tagTooltip(std::size_t first, std::size_t last) const
             continue;
         if (++count <= listed) {
             tooltip += (tooltip.empty() ? "" : "; ") + std::to_string(mark.number) + ": " +
-                       mark.label + " at " + secondsText(mark.at);
+                       mark.labelWithTime();
         }
     }
     if (count > listed)
@@ -242,7 +242,7 @@ CommandKey SectionLayout::keyOfNumberedMarks() const {
     std::vector<CommandKey::Entry> entries;
     for (const PlacedMark& mark : marks_) {
         if (mark.number > 0)
-            entries.push_back({mark.number, mark.label + " at " + secondsText(mark.at)});
+            entries.push_back({mark.number, mark.labelWithTime()});
     }
     return {entries, "Commands without room for their labels, by the numbers at their marks",
             keyTop_};

@@ -45,10 +45,6 @@ inline constexpr double tagSize = 11;
 inline constexpr double noteSize = 10;
 inline constexpr double tickSize = 11;
 
-// "4.100000 s": an instant as the picture's tooltips give it, the clock as
-// `show` and the trace write it.
-std::string secondsText(sim::Micros at);
-
 // Where one run's section puts what it draws: the commands' labels in their
 // rows, the markers and numbers of the commands that found no room, the
 // strip, the lanes, the time axes and their ticks, and the key of the
@@ -69,6 +65,9 @@ public:
         bool toTheLeft;
         int number;     // in the key, from 1; 0 while its label has a row
         bool underTag;  // its line breaks for a number tag
+
+        // As tooltips and the key name the command: "cars 3 at 4.100000 s".
+        std::string labelWithTime() const;
     };
 
     // The numbers of markers close together, under them: "7", or "7-12".
