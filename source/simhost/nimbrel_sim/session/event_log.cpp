@@ -91,15 +91,15 @@ void EventLog::reportCar(int index, bool switchedOff) {
         return;
     before = now;
 
-    const std::string name = "car " + std::to_string(index);
-    if (!(now == Flags{1, 1}) && !(now == Flags{0, 0})) {
-        line(name + " half hidden (hidden2 " + std::to_string(now.hidden2) + ", hiddenSelf " +
-             std::to_string(now.hiddenSelf) + ")");
+    const std::string name = "car " + std::to_string(index) + " ";
+    const Seen seen = seenOf(now.hidden2, now.hiddenSelf);
+    if (seen == Seen::HalfHidden) {
+        line(name + std::string(seenText(seen)) + " (hidden2 " + std::to_string(now.hidden2) +
+             ", hiddenSelf " + std::to_string(now.hiddenSelf) + ")");
         return;
     }
-    const bool hidden = now == Flags{1, 1};
     std::string why;
-    if (!hidden && switchedOff) {
+    if (seen == Seen::Shown && switchedOff) {
         why = "switched off";
     } else if (!car.boost) {
         why = "no boost component";
@@ -112,7 +112,7 @@ void EventLog::reportCar(int index, bool switchedOff) {
             why += (inside ? " in " : " outside ") + percentRange(range.lower, range.upper);
         }
     }
-    line(name + (hidden ? " hidden (" : " shown (") + why + ")");
+    line(name + std::string(seenText(seen)) + " (" + why + ")");
 }
 
 void EventLog::line(const std::string& text) {

@@ -70,9 +70,7 @@ std::string describeSession(Session& session, std::string_view where, std::strin
     cars.addRow({"car", "fill", "hidden2", "hiddenSelf", "seen as"});
     for (int index = 0; index < world.carCount(); ++index) {
         const sim::Car& car = world.car(index);
-        std::string seenAs = car.hidden2 == 1 && car.hiddenSelf == 1   ? "hidden"
-                             : car.hidden2 == 0 && car.hiddenSelf == 0 ? "shown"
-                                                                       : "half hidden";
+        std::string seenAs(seenText(seenOf(car.hidden2, car.hiddenSelf)));
         if (!car.present)
             seenAs += ", null in the car list";
         if (!car.boost)

@@ -23,6 +23,26 @@ std::string_view gameKindText(sim::GameKind kind) {
     return "unknown game";
 }
 
+Seen seenOf(std::uint32_t hidden2, std::uint32_t hiddenSelf) {
+    if (hidden2 == 1 && hiddenSelf == 1)
+        return Seen::Hidden;
+    if (hidden2 == 0 && hiddenSelf == 0)
+        return Seen::Shown;
+    return Seen::HalfHidden;
+}
+
+std::string_view seenText(Seen seen) {
+    switch (seen) {
+        case Seen::Shown:
+            return "shown";
+        case Seen::Hidden:
+            return "hidden";
+        case Seen::HalfHidden:
+            return "half hidden";
+    }
+    return "seen as ?";
+}
+
 std::string loopStateText(LoopState state) {
     switch (state) {
         case LoopState::Idle:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,13 @@ namespace nimbrel_sim {
 
 // "no game", "offline match", "online match", "freeplay", "custom training".
 std::string_view gameKindText(sim::GameKind kind);
+
+// How the game sees a car from its two flags: hidden when both are 1, shown
+// when both are 0, and half hidden for any other pair.
+enum class Seen : std::uint8_t { Shown, Hidden, HalfHidden };
+Seen seenOf(std::uint32_t hidden2, std::uint32_t hiddenSelf);
+// "shown", "hidden" or "half hidden".
+std::string_view seenText(Seen seen);
 
 // "off", "on", or "on, stops at its next tick" once it was switched off.
 std::string loopStateText(LoopState state);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "session/plugin_view.h"
+#include "session/wording.h"
 #include "sim/world.h"
 
 namespace nimbrel_sim {
@@ -43,7 +44,7 @@ struct CarState {
     std::uint32_t hidden2;
     std::uint32_t hiddenSelf;
 
-    bool hidden() const { return hidden2 == 1 && hiddenSelf == 1; }
+    Seen seen() const { return seenOf(hidden2, hiddenSelf); }
     bool operator==(const CarState& other) const;
 };
 

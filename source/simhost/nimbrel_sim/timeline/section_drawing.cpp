@@ -134,7 +134,8 @@ private:
                 lane, run_.end,
                 [&](sim::Micros from, sim::Micros to, const std::optional<CarState>& state) {
                     hidden.add(from, to,
-                               state && state->hidden() ? std::optional(true) : std::nullopt);
+                               state && state->seen() == Seen::Hidden ? std::optional(true)
+                                                                      : std::nullopt);
                 });
         }
         drawGrid(svg, car);
