@@ -43,10 +43,7 @@ public:
         step([&](Session& session, TimelineRecorder&) { session.world().advance(duration); });
     }
     void cars(int count) {
-        step([&](Session& session, TimelineRecorder& recorder) {
-            session.world().setCarCount(count);
-            recorder.carsReplaced();
-        });
+        step([&](Session& session, TimelineRecorder&) { session.world().setCarCount(count); });
     }
     void boost(int car, float fill) {
         step([&](Session& session, TimelineRecorder& recorder) {

@@ -52,6 +52,7 @@ World* World::activeOrNull() {
 void World::setCarCount(int count) {
     if (count < 0)
         throw std::invalid_argument("a car count cannot be negative");
+    ++carsGeneration_;
     cars_.clear();
     cars_.reserve(static_cast<std::size_t>(count));
     for (int index = 0; index < count; ++index) {

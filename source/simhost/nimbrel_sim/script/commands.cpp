@@ -134,10 +134,6 @@ void cars(const Arguments& args) {
     args.expectCount(1, 1);
     args.world().setCarCount(
         static_cast<int>(parseWholeNumber(args[0], "the number of cars", 0, maximumCars)));
-    if (args.context.timeline != nullptr)
-        args.context.timeline->carsReplaced();
-    if (args.context.events != nullptr)
-        args.context.events->carsReplaced();
     args.mark("cars " + std::string(args[0]));
 }
 

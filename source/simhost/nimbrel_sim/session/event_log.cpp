@@ -10,7 +10,10 @@
 namespace nimbrel_sim {
 
 EventLog::EventLog(Session& session, std::ostream& out)
-    : session_(session), out_(out), context_(readContext()) {
+    : session_(session),
+      out_(out),
+      context_(readContext()),
+      carsGeneration_(session.world().carsGeneration()) {
     sim::World& world = session_.world();
     for (int index = 0; index < world.carCount(); ++index)
         cars_.push_back({world.car(index).hidden2, world.car(index).hiddenSelf});
@@ -37,9 +40,8 @@ void EventLog::afterCommand() {
     const bool switchedOff = reportContext();
     touched_.clear();
     sim::World& world = session_.world();
-    // A count that moved is a replacement, whoever forgot to say so.
-    if (carsReplaced_ || static_cast<std::size_t>(world.carCount()) != cars_.size()) {
-        carsReplaced_ = false;
+    if (world.carsGeneration() != carsGeneration_) {
+        carsGeneration_ = world.carsGeneration();
         // New cars start shown: one line says so for all of them.
         cars_.assign(static_cast<std::size_t>(world.carCount()), Flags{0, 0});
         line("cars " + std::to_string(world.carCount()) + (cars_.empty() ? "" : ", all shown"));

@@ -34,12 +34,10 @@ public:
     // From the call observer: a flag setter's car is compared after the
     // callback.
     void callObserved(const sim::CallRecord& record);
-    // From a command that replaced the event's cars: one line for the new
-    // cars, none for each of them.
-    void carsReplaced() { carsReplaced_ = true; }
     // After a timer callback has returned.
     void afterTimer();
-    // After a command.
+    // After a command; cars that replaced the event's get one line for all
+    // of them, none for each.
     void afterCommand();
 
 private:
@@ -67,7 +65,7 @@ private:
     Context context_;
     std::vector<Flags> cars_;
     std::vector<int> touched_;
-    bool carsReplaced_ = false;
+    std::uint64_t carsGeneration_;  // of the cars in cars_
 };
 
 }  // namespace nimbrel_sim

@@ -94,10 +94,6 @@ void TimelineRecorder::carChanged(int index) {
     changedCars_.push_back(index);
 }
 
-void TimelineRecorder::carsReplaced() {
-    carsReplaced_ = true;
-}
-
 void TimelineRecorder::sampleNow(Session& session) {
     settle(session);
     const sim::Micros now = session.world().now();
@@ -106,15 +102,13 @@ void TimelineRecorder::sampleNow(Session& session) {
         start_ = now;
     }
     readContext(session, now);
-    // A count that moved is a replacement, whoever forgot to say so.
-    if (carsReplaced_ || session.world().carCount() != carCount_) {
+    if (session.world().carsGeneration() != carsGeneration_) {
         readEveryCar(session, now);
     } else {
         for (const int index : changedCars_)
             readCar(session, index, now);
     }
     changedCars_.clear();
-    carsReplaced_ = false;
 }
 
 void TimelineRecorder::mark(sim::Micros at, std::string label) {
@@ -141,6 +135,7 @@ void TimelineRecorder::readCar(Session& session, int index, sim::Micros at) {
 
 void TimelineRecorder::readEveryCar(Session& session, sim::Micros at) {
     sim::World& world = session.world();
+    carsGeneration_ = world.carsGeneration();
     carCount_ = world.carCount();
     const auto count = static_cast<std::size_t>(carCount_);
     // A lane opened now was empty from the start of the run.

@@ -101,10 +101,9 @@ public:
     void settle(Session& session);
     // From the call observer, as the module makes a call.
     void callObserved(Session& session, const sim::CallRecord& record);
-    // From a command that changed one car, or replaced them all.
+    // From a command that changed one car.
     void carChanged(int index);
-    void carsReplaced();
-    // After a command.
+    // After a command; reads every car once the world has replaced them.
     void sampleNow(Session& session);
     void mark(sim::Micros at, std::string label);
 
@@ -122,8 +121,10 @@ private:
     std::optional<sim::Micros> unsettledInstant_;
     std::vector<int> calledCars_;
     std::vector<int> changedCars_;
-    bool carsReplaced_ = false;
-    int carCount_ = 0;  // the cars the lanes last saw
+    // The cars the lanes last saw: the world's first, which has none, until
+    // it replaces them.
+    std::uint64_t carsGeneration_ = 0;
+    int carCount_ = 0;
 };
 
 }  // namespace nimbrel_sim

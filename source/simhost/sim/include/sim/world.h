@@ -104,6 +104,9 @@ public:
     // component at fill 0 and both flags 0.
     void setCarCount(int count);
     int carCount() const { return static_cast<int>(cars_.size()); }
+    // How many times setCarCount has replaced the cars, so that an observer
+    // sees a replacement even when the count stays the same.
+    std::uint64_t carsGeneration() const { return carsGeneration_; }
     // Throws std::out_of_range for an index outside the list.
     Car& car(int index);
     void setBoostFill(int index, float fill);  // gives the car a boost component if it lacks one
@@ -210,6 +213,7 @@ private:
     bool eventPresent_ = true;
     Actor event_;
     std::vector<std::unique_ptr<Car>> cars_;
+    std::uint64_t carsGeneration_ = 0;
 
     Micros now_ = 0;
     std::uint64_t nextTimerSequence_ = 0;
