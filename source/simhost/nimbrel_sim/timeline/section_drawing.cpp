@@ -69,8 +69,9 @@ private:
         svg.text(layout_.plotLeft() - 8, rowTop + 14, heading,
                  textStyle(stripHeadingSize, inkColour), "end");
         ColumnRoom room = layout_.markColumns();
-        auto runs =
-            runsOf<ContextLook>([&](sim::Micros from, sim::Micros to, const ContextLook& look) {
+        forEachRun<ContextLook>(
+            run_.context, run_.end, lookOf,
+            [&](sim::Micros from, sim::Micros to, const ContextLook& look) {
                 const double left = layout_.x(from);
                 const double width = layout_.x(to) - left;
                 svg.rect(left, rowTop, width, stripRowHeight,
@@ -90,10 +91,6 @@ private:
                     }
                 }
             });
-        forEachSample(run_.context, run_.end,
-                      [&](sim::Micros from, sim::Micros to, const ContextState& state) {
-                          runs.add(from, to, lookOf(state));
-                      });
     }
 
     void drawStrip(SvgDocument& svg) const {
@@ -109,35 +106,29 @@ private:
         svg.rect(layout_.plotLeft(), top, layout_.plotWidth(), laneHeight,
                  "fill=\"#ffffff\" stroke=\"#b8b8b8\"");
 
-        {
-            auto absent = runsOf<bool>([&](sim::Micros from, sim::Micros to, bool) {
+        forEachRun<bool>(
+            lane, run_.end,
+            [](const std::optional<CarState>& state) {
+                return state ? std::nullopt : std::optional(true);
+            },
+            [&](sim::Micros from, sim::Micros to, bool) {
                 svg.rect(layout_.x(from), top, layout_.x(to) - layout_.x(from), laneHeight,
                          "fill=\"#ededed\"", "no " + name + " " + during(from, to));
             });
-            forEachSample(
-                lane, run_.end,
-                [&](sim::Micros from, sim::Micros to, const std::optional<CarState>& state) {
-                    absent.add(from, to, state ? std::nullopt : std::optional(true));
-                });
-        }
         const std::string bandEdges = drawBand(svg, car, rooms);
         std::vector<std::pair<sim::Micros, sim::Micros>> hiddenSpans;
-        {
-            auto hidden = runsOf<bool>([&](sim::Micros from, sim::Micros to, bool) {
+        forEachRun<bool>(
+            lane, run_.end,
+            [](const std::optional<CarState>& state) {
+                return state && state->seen() == Seen::Hidden ? std::optional(true) : std::nullopt;
+            },
+            [&](sim::Micros from, sim::Micros to, bool) {
                 svg.rect(layout_.x(from), top, layout_.x(to) - layout_.x(from), laneHeight,
                          hatchFill(hiddenHatch), name + " hidden " + during(from, to));
                 svg.rect(layout_.x(from), top + laneHeight - 5, layout_.x(to) - layout_.x(from), 5,
                          fillStyle(hiddenColour));
                 hiddenSpans.emplace_back(from, to);
             });
-            forEachSample(
-                lane, run_.end,
-                [&](sim::Micros from, sim::Micros to, const std::optional<CarState>& state) {
-                    hidden.add(from, to,
-                               state && state->seen() == Seen::Hidden ? std::optional(true)
-                                                                      : std::nullopt);
-                });
-        }
         drawGrid(svg, car);
         svg.path(bandEdges, std::string("stroke=\"") + bandEdgeColour + "\"");
         drawFillLine(svg, car, rooms);
@@ -261,31 +252,27 @@ private:
                                             const std::string& name, LaneRooms& rooms) const {
         std::vector<OffScale> marks;
         const double top = layout_.laneTop(car);
-        {
-            auto runs =
-                runsOf<std::uint32_t>([&](sim::Micros from, sim::Micros to, std::uint32_t bits) {
-                    const auto fill = std::bit_cast<float>(bits);
-                    const bool above = fill > 1.0f;
-                    const double x = layout_.x(from);
-                    const double edge = above ? top : top + laneHeight;
-                    const std::string value = "fill " + percent(fill);
-                    drawOffScaleMark(svg, x, edge, above,
-                                     name + " " + value + ", off the scale " + during(from, to));
-                    const double markTop = above ? edge : edge - offScaleMarkHeight;
-                    rooms.takeLine({x - offScaleMarkHalfWidth, x + offScaleMarkHalfWidth, markTop,
-                                    markTop + offScaleMarkHeight});
-                    marks.push_back(
-                        {x, layout_.x(to), above, value + ", off the scale", percent(fill)});
-                });
-            forEachSample(
-                run_.cars[car], run_.end,
-                [&](sim::Micros from, sim::Micros to, const std::optional<CarState>& state) {
-                    runs.add(from, to,
-                             state && state->hasBoost && offTheScale(state->fill)
-                                 ? std::optional(std::bit_cast<std::uint32_t>(state->fill))
-                                 : std::nullopt);
-                });
-        }
+        forEachRun<std::uint32_t>(
+            run_.cars[car], run_.end,
+            [](const std::optional<CarState>& state) {
+                return state && state->hasBoost && offTheScale(state->fill)
+                           ? std::optional(std::bit_cast<std::uint32_t>(state->fill))
+                           : std::nullopt;
+            },
+            [&](sim::Micros from, sim::Micros to, std::uint32_t bits) {
+                const auto fill = std::bit_cast<float>(bits);
+                const bool above = fill > 1.0f;
+                const double x = layout_.x(from);
+                const double edge = above ? top : top + laneHeight;
+                const std::string value = "fill " + percent(fill);
+                drawOffScaleMark(svg, x, edge, above,
+                                 name + " " + value + ", off the scale " + during(from, to));
+                const double markTop = above ? edge : edge - offScaleMarkHeight;
+                rooms.takeLine({x - offScaleMarkHalfWidth, x + offScaleMarkHalfWidth, markTop,
+                                markTop + offScaleMarkHeight});
+                marks.push_back(
+                    {x, layout_.x(to), above, value + ", off the scale", percent(fill)});
+            });
         return marks;
     }
 
@@ -329,33 +316,29 @@ private:
             }
             return false;
         };
-        {
-            auto gaps = runsOf<Words>([&](sim::Micros from, sim::Micros to, const Words& words) {
+        forEachRun<Words>(
+            run_.cars[car], run_.end,
+            [](const std::optional<CarState>& state) {
+                return state && !state->hasBoost
+                           ? std::optional(Words("no boost component", "no boost"))
+                           : std::nullopt;
+            },
+            [&](sim::Micros from, sim::Micros to, const Words& words) {
                 note(from, to, words, true, {LaneRooms::Middle, LaneRooms::Top, LaneRooms::Bottom});
             });
-            forEachSample(
-                run_.cars[car], run_.end,
-                [&](sim::Micros from, sim::Micros to, const std::optional<CarState>& state) {
-                    gaps.add(from, to,
-                             state && !state->hasBoost
-                                 ? std::optional(Words("no boost component", "no boost"))
-                                 : std::nullopt);
-                });
-        }
         bool nullNoted = false;
-        auto nulls = runsOf<bool>([&](sim::Micros from, sim::Micros to, bool) {
-            if (!nullNoted) {
-                nullNoted = note(from, to, Words("null in the car list", "null"), false,
-                                 {LaneRooms::Bottom, LaneRooms::Top, LaneRooms::Middle});
-            }
-        });
-        forEachSample(
+        forEachRun<bool>(
             run_.cars[car], run_.end,
-            [&](sim::Micros from, sim::Micros to, const std::optional<CarState>& state) {
-                nulls.add(from, to,
-                          state && !state->present && state->hasBoost && !std::isnan(state->fill)
-                              ? std::optional(true)
-                              : std::nullopt);
+            [](const std::optional<CarState>& state) {
+                return state && !state->present && state->hasBoost && !std::isnan(state->fill)
+                           ? std::optional(true)
+                           : std::nullopt;
+            },
+            [&](sim::Micros from, sim::Micros to, bool) {
+                if (!nullNoted) {
+                    nullNoted = note(from, to, Words("null in the car list", "null"), false,
+                                     {LaneRooms::Bottom, LaneRooms::Top, LaneRooms::Middle});
+                }
             });
     }
 

@@ -22,13 +22,15 @@ public:
     void add(sim::Micros from, sim::Micros to, const std::optional<Key>& key) {
         if (to <= from)
             return;
-        if (current_ && key && current_->key == *key && current_->to == from) {
-            current_->to = to;
+        if (pending_ && key && current_.key == *key && current_.to == from) {
+            current_.to = to;
             return;
         }
         flush();
-        if (key)
+        if (key) {
             current_ = Run{from, to, *key};
+            pending_ = true;
+        }
     }
 
 private:
@@ -38,13 +40,16 @@ private:
         Key key;
     };
     void flush() {
-        if (current_)
-            emit_(current_->from, current_->to, current_->key);
-        current_.reset();
+        if (pending_)
+            emit_(current_.from, current_.to, current_.key);
+        pending_ = false;
     }
 
     Emit emit_;
-    std::optional<Run> current_;
+    // A run of its own rather than an optional one, which g++ cannot follow
+    // through forEachRun and then takes for uninitialized.
+    Run current_{};
+    bool pending_ = false;
 };
 
 template <class Key, class Emit>
@@ -59,6 +64,17 @@ void forEachSample(const std::vector<Sample<State>>& samples, sim::Micros end, V
         const sim::Micros to = index + 1 < samples.size() ? samples[index + 1].at : end;
         visit(samples[index].at, to, samples[index].state);
     }
+}
+
+// Walks `samples` and hands emit(from, to, key) each run of the keys that
+// keyOf(state) gives, the last one before it returns.
+template <class Key, class State, class KeyOf, class Emit>
+void forEachRun(const std::vector<Sample<State>>& samples, sim::Micros end, KeyOf keyOf,
+                Emit emit) {
+    Runs<Key, Emit> runs(std::move(emit));
+    forEachSample(samples, end, [&](sim::Micros from, sim::Micros to, const State& state) {
+        runs.add(from, to, keyOf(state));
+    });
 }
 
 // Calls visit(from, to, context, car) for each interval in which neither the
