@@ -276,24 +276,37 @@ private:
         return marks;
     }
 
+    // Writes the first of `texts` that finds room between `from` and `to` in
+    // one of `slots`, nearest to where preferredLeft(width) would start it;
+    // the longer words come first. Returns whether one found room.
+    template <class PreferredLeft>
+    static bool placeWords(SvgDocument& svg, LaneRooms& rooms,
+                           std::initializer_list<std::string_view> texts, double from, double to,
+                           PreferredLeft preferredLeft,
+                           std::initializer_list<LaneRooms::Slot> slots, const char* colour) {
+        for (const std::string_view text : texts) {
+            const double width = textWidth(text, noteSize);
+            if (const auto place =
+                    rooms.place(from, to, width, noteSize, preferredLeft(width), slots)) {
+                svg.text(place->left, place->baseline, text, textStyle(noteSize, colour));
+                return true;
+            }
+        }
+        return false;
+    }
+
     // Each label right of its mark, inside its span or past it, in the words
     // that fit; the longer words first.
-    void labelOffScale(SvgDocument& svg, const std::vector<OffScale>& marks,
-                       LaneRooms& rooms) const {
+    static void labelOffScale(SvgDocument& svg, const std::vector<OffScale>& marks,
+                              LaneRooms& rooms) {
         constexpr double reach = 220;
         for (const OffScale& mark : marks) {
             const double from = mark.x + offScaleMarkHalfWidth + 1;
             const double to = std::min(std::max(mark.right, from + reach), plotRight);
-            for (const std::string& text : {mark.text, mark.shortText}) {
-                const double width = textWidth(text, noteSize);
-                const LaneRooms::Slot edge = mark.above ? LaneRooms::Top : LaneRooms::Bottom;
-                if (const auto place = rooms.place(from, to, width, noteSize, from + 2,
-                                                   {edge, LaneRooms::Middle})) {
-                    svg.text(place->left, place->baseline, text,
-                             textStyle(noteSize, fillLineColour));
-                    break;
-                }
-            }
+            const LaneRooms::Slot edge = mark.above ? LaneRooms::Top : LaneRooms::Bottom;
+            placeWords(
+                svg, rooms, {mark.text, mark.shortText}, from, to, [&](double) { return from + 2; },
+                {edge, LaneRooms::Middle}, fillLineColour);
         }
     }
 
@@ -305,16 +318,10 @@ private:
                               std::initializer_list<LaneRooms::Slot> slots) {
             const double left = layout_.x(from);
             const double right = layout_.x(to);
-            for (const std::string_view text : {words.first, words.second}) {
-                const double width = textWidth(text, noteSize);
-                const double preferred = centred ? (left + right - width) / 2 : left + 4;
-                if (const auto place =
-                        rooms.place(left + 1, right - 1, width, noteSize, preferred, slots)) {
-                    svg.text(place->left, place->baseline, text, textStyle(noteSize, "#666"));
-                    return true;
-                }
-            }
-            return false;
+            return placeWords(
+                svg, rooms, {words.first, words.second}, left + 1, right - 1,
+                [&](double width) { return centred ? (left + right - width) / 2 : left + 4; },
+                slots, "#666");
         };
         forEachRun<Words>(
             run_.cars[car], run_.end,
