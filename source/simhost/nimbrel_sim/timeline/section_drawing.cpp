@@ -160,30 +160,34 @@ private:
     // hatch of the hidden spans, which covers the band's colour.
     std::string drawBand(SvgDocument& svg, std::size_t car, LaneRooms& rooms) const {
         std::string edges;
-        auto bands = runsOf<BandKey>([&](sim::Micros from, sim::Micros to, const BandKey& key) {
-            const double upper = layout_.fillY(car, key.upper);
-            const double lower = layout_.fillY(car, key.lower);
-            const double left = layout_.x(from);
-            const double right = layout_.x(to);
-            svg.rect(
-                left, upper, right - left, lower - upper, fillStyle(bandColour),
-                "active " + rangeText({key.lower, key.upper}, key.source) + " " + during(from, to));
-            for (const double y : {upper, lower}) {
-                edges += "M" + px(left) + " " + px(y) + "H" + px(right);
-                rooms.takeLine({left, right, y - 0.5, y + 0.5});
-            }
-        });
-        forEachJointSpan(
-            run_.context, run_.cars[car], run_.end,
-            [&](sim::Micros from, sim::Micros to, const ContextState& context,
-                const std::optional<CarState>& state) {
-                const bool shown =
-                    state && context.rangeActive() && context.range.lower <= context.range.upper;
-                bands.add(from, to,
-                          shown ? std::optional(BandKey{context.range.lower, context.range.upper,
-                                                        context.rangeSource})
-                                : std::nullopt);
+        // The last band is handed on as `bands` goes, which must come before
+        // `edges` is returned.
+        {
+            auto bands = runsOf<BandKey>([&](sim::Micros from, sim::Micros to, const BandKey& key) {
+                const double upper = layout_.fillY(car, key.upper);
+                const double lower = layout_.fillY(car, key.lower);
+                const double left = layout_.x(from);
+                const double right = layout_.x(to);
+                svg.rect(left, upper, right - left, lower - upper, fillStyle(bandColour),
+                         "active " + rangeText({key.lower, key.upper}, key.source) + " " +
+                             during(from, to));
+                for (const double y : {upper, lower}) {
+                    edges += "M" + px(left) + " " + px(y) + "H" + px(right);
+                    rooms.takeLine({left, right, y - 0.5, y + 0.5});
+                }
             });
+            forEachJointSpan(run_.context, run_.cars[car], run_.end,
+                             [&](sim::Micros from, sim::Micros to, const ContextState& context,
+                                 const std::optional<CarState>& state) {
+                                 const bool shown = state && context.rangeActive() &&
+                                                    context.range.lower <= context.range.upper;
+                                 bands.add(from, to,
+                                           shown ? std::optional(BandKey{context.range.lower,
+                                                                         context.range.upper,
+                                                                         context.rangeSource})
+                                                 : std::nullopt);
+                             });
+        }
         return edges;
     }
 
