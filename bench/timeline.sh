@@ -34,14 +34,20 @@ calc() {
     awk "BEGIN { printf \"%.2f\", $1 }"
 }
 
+# The wall-clock time of one run of a command, in seconds.
+seconds_of() {
+    local start end
+    start=$(date +%s.%N)
+    "$@" >/dev/null
+    end=$(date +%s.%N)
+    calc "$end - $start"
+}
+
 # The median of three wall-clock times of a command, in seconds.
 median_seconds() {
-    local times=() start end
+    local times=()
     for _ in 1 2 3; do
-        start=$(date +%s.%N)
-        "$@" >/dev/null
-        end=$(date +%s.%N)
-        times+=("$(calc "$end - $start")")
+        times+=("$(seconds_of "$@")")
     done
     printf '%s\n' "${times[@]}" | sort -n | sed -n 2p
 }
@@ -62,15 +68,11 @@ trap 'rm -rf "$work"' EXIT
 if $largest; then
     picture="${2:-$work/largest.svg}"
     match_script 1000 1000 100 >"$work/largest.nsim"
-    start=$(date +%s.%N)
-    "$bin/nimbrel-sim" "$work/largest.nsim" >/dev/null
-    end=$(date +%s.%N)
-    echo "1000 cars, 100,000 s, without a timeline: $(calc "$end - $start") s"
-    start=$(date +%s.%N)
-    "$bin/nimbrel-sim" --timeline "$picture" "$work/largest.nsim" >/dev/null
-    end=$(date +%s.%N)
+    without=$(seconds_of "$bin/nimbrel-sim" "$work/largest.nsim")
+    echo "1000 cars, 100,000 s, without a timeline: $without s"
+    with=$(seconds_of "$bin/nimbrel-sim" --timeline "$picture" "$work/largest.nsim")
     height=$(sed -n 's/^<svg .* height="\([0-9.]*\)".*/\1/p' "$picture")
-    echo "1000 cars, 100,000 s, with a timeline: $(calc "$end - $start") s," \
+    echo "1000 cars, 100,000 s, with a timeline: $with s," \
         "SVG $(stat -c %s "$picture") bytes, $height pixels tall"
     exit 0
 fi

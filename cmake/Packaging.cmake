@@ -8,8 +8,10 @@
 #                                     the module with nimbrel-sim and the
 #                                     scenario scripts, to play the demo
 #
-# Any other build is named after its system with "-test": only a build
-# against the host's own SDK is ever called win64.
+# A test build on the simulated SDK is named after its compiler or system
+# with "-test" (msvc-test, linux-test); a build for the game on a system
+# other than 64-bit Windows, after its system alone (linux). Only a build
+# for 64-bit Windows against the host's own SDK is ever called win64.
 if(NIMBREL_GAME_BUILD)
     set(components module player_guide)
     if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 8)

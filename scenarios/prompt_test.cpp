@@ -34,6 +34,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <tuple>
 #include <vector>
 
@@ -60,6 +61,11 @@ Ending exitedWith(int status) {
 
 Ending killedBy(int signal) {
     return {true, signal};
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 void PrintTo(const Ending& ending, std::ostream* out) {
@@ -353,7 +359,6 @@ public:
         tcgetattr(terminal_, &mode);
         return mode;
     }
-    const termios& modeBefore() const { return modeBefore_; }
 
     // Whether the terminal is in the mode it had before the program started.
     ::testing::AssertionResult inModeBefore() const {
@@ -508,10 +513,7 @@ public:
                << screen_;
     }
 
-    std::string redirectedOutput() const {
-        std::ifstream file(*outputFile_, std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    }
+    std::string redirectedOutput() const { return readFile(*outputFile_); }
 
     // Reads the screen while it waits until `condition` holds, or patience
     // runs out.
@@ -673,6 +675,25 @@ std::filesystem::path temporaryPath(std::string_view name) {
     return std::filesystem::path(testing::TempDir()) / unique;
 }
 
+// A file of the test's own, gone when the test ends, however it ends.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(std::string_view name) : path_(temporaryPath(name)) {
+        std::filesystem::remove(path_);
+    }
+    ~TemporaryFile() {
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
 // A module file that is a FIFO: `load` of it waits until the test writes
 // into it or lets it go, and what it then reads is no module, which the
 // session reports (status 2 at the end).
@@ -718,9 +739,9 @@ private:
 };
 
 TEST(Prompt, ShowsOnTheTerminalAndNotInRedirectedOutput) {
-    const std::filesystem::path output = temporaryPath("output.txt");
+    const TemporaryFile output("output.txt");
     Launch launch;
-    launch.outputFile = output;
+    launch.outputFile = output.path();
     TerminalSession session(launch);
     ASSERT_TRUE(session.started());
     session.type("cars 1\rshow\r\x04");
@@ -977,10 +998,11 @@ enum class ScriptFrom { File, StandardInput };
 class OutsideThePrompt : public testing::TestWithParam<ScriptFrom> {};
 
 TEST_P(OutsideThePrompt, AnInterruptWritesTheTimelineSoFarAndEndsBySigint) {
-    const std::filesystem::path script = temporaryPath("long.nsim");
+    const TemporaryFile scriptFile("long.nsim");
+    const std::filesystem::path& script = scriptFile.path();
     std::ofstream(script) << "cars 3\nmatch offline\nboost 0 0.8\nload\nrun 100000\nshow\n";
-    const std::filesystem::path picture = temporaryPath("timeline.svg");
-    std::filesystem::remove(picture);
+    const TemporaryFile pictureFile("timeline.svg");
+    const std::filesystem::path& picture = pictureFile.path();
     Launch launch;
     launch.arguments = {"--trace", "--timeline", picture.string()};
     std::string name = "<stdin>";
@@ -1005,8 +1027,7 @@ TEST_P(OutsideThePrompt, AnInterruptWritesTheTimelineSoFarAndEndsBySigint) {
     std::string clock;
     ASSERT_TRUE(session.showsUpTo(" s of 100000.000000 s", clock));
     EXPECT_GT(std::stod(clock), 0.0);
-    std::ifstream file(picture, std::ios::binary);
-    const std::string svg{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const std::string svg = readFile(picture);
     EXPECT_NE(svg.find("<title>car 0 hidden from 0.000000 s to " + clock + " s</title>"),
               std::string::npos)
         << svg.substr(0, 2000);
@@ -1014,8 +1035,6 @@ TEST_P(OutsideThePrompt, AnInterruptWritesTheTimelineSoFarAndEndsBySigint) {
     // The script went no further.
     EXPECT_EQ(session.outputTail().find("-- " + name + ":6"), std::string::npos);
     EXPECT_TRUE(session.inModeBefore());
-    std::filesystem::remove(script);
-    std::filesystem::remove(picture);
 }
 
 INSTANTIATE_TEST_SUITE_P(Interrupt, OutsideThePrompt,

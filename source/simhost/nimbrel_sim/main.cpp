@@ -89,7 +89,6 @@ int play(const Options& options) {
     std::vector<RecordedRun> runs;
     // Whether an interrupt now ends the program: it does, but at the prompt.
     bool interruptsEnd = true;
-    bool interrupted = false;
     for (OpenScript& script : scripts) {
         std::optional<StreamLines> fromStream;
         std::optional<Prompt> fromPerson;
@@ -104,8 +103,7 @@ int play(const Options& options) {
         if (outcome.timeline)
             runs.push_back(std::move(*outcome.timeline));
         status = outcome.status;
-        interrupted = outcome.interrupted;
-        if (interrupted || status != ranToTheEnd)
+        if (outcome.interrupted || status != ranToTheEnd)
             break;
     }
 
@@ -118,7 +116,7 @@ int play(const Options& options) {
     }
     // What was recorded is written; the shell learns of the interrupt from
     // how the program ends.
-    if (interrupted || (interruptsEnd && InterruptCatcher::requested())) {
+    if (interruptsEnd && InterruptCatcher::requested()) {
         std::cout.flush();
         std::cerr.flush();
         InterruptCatcher::endTheProgram();

@@ -31,8 +31,7 @@ struct WrapperAccess {
     [[noreturn]] static void nullCall(Call call, std::string target, double number = 0.0) {
         if (World* world = World::activeOrNull())
             world->nullCall(call, std::move(target), number);
-        throw HostFault("no simulated world exists: the module called " +
-                        std::string(callName(call)) + " on a " + target);
+        throw HostFault("no simulated world exists: " + World::nullCallMessage(call, target));
     }
 
     static Actor& event(World& world) { return world.event(); }

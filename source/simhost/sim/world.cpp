@@ -268,8 +268,12 @@ void World::fault(Call call, std::string target, std::string message) {
 
 void World::nullCall(Call call, std::string target, double number) {
     record(call, {"null"}, number, {});
-    std::string message = "the module called " + std::string(callName(call)) + " on a " + target;
+    std::string message = nullCallMessage(call, target);
     fault(call, std::move(target), std::move(message));
+}
+
+std::string World::nullCallMessage(Call call, std::string_view target) {
+    return "the module called " + std::string(callName(call)) + " on a " + std::string(target);
 }
 
 bool cvarTextAsBool(std::string_view text) {

@@ -5,8 +5,6 @@
 #include <stdexcept>
 
 #if !defined(_WIN32)
-#include <cerrno>
-
 #include "script/terminal_keeper.h"
 #endif
 
@@ -37,25 +35,14 @@ volatile std::sig_atomic_t interruptRequested = 0;
 bool catching = false;
 struct sigaction previousAction {};
 
-void defaultAction() {
-    struct sigaction own {};
-    own.sa_handler = SIG_DFL;
-    sigemptyset(&own.sa_mask);
-    sigaction(SIGINT, &own, nullptr);
-}
-
 void onInterrupt(int) {
     if (interruptRequested == 0) {
         interruptRequested = 1;
         return;
     }
-    // The first is still unanswered.
-    const int savedErrno = errno;
-    TerminalKeeper::putTheTerminalBackNow();
-    defaultAction();
-    // Blocked until this handler returns, and then delivered.
-    raise(SIGINT);
-    errno = savedErrno;
+    // The first is still unanswered: the program ends as this handler
+    // returns.
+    TerminalKeeper::endOnSignal(SIGINT);
 }
 
 }  // namespace
@@ -90,12 +77,13 @@ void InterruptCatcher::forget() {
 }
 
 void InterruptCatcher::endTheProgram() {
-    defaultAction();
+    TerminalKeeper::endOnSignal(SIGINT);
+    // Where interrupts are blocked, the one just raised waits, and ends the
+    // program as they are unblocked.
     sigset_t onlyInterrupt;
     sigemptyset(&onlyInterrupt);
     sigaddset(&onlyInterrupt, SIGINT);
     sigprocmask(SIG_UNBLOCK, &onlyInterrupt, nullptr);
-    raise(SIGINT);
     // Only if the signal could not end it.
     std::_Exit(128 + SIGINT);
 }

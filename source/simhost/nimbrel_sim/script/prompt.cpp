@@ -155,10 +155,9 @@ int readCharacter(EditLine* editLine, wchar_t* character) {
 
 Prompt::Editor::Editor() {
     terminal = std::fopen("/dev/tty", "w");
-    FILE* shownOn = terminal != nullptr ? terminal : stderr;
     if (terminal == nullptr)
         terminal = stderr;
-    editLine = el_init("nimbrel-sim", stdin, shownOn, stderr);
+    editLine = el_init("nimbrel-sim", stdin, terminal, stderr);
     past = history_init();
     HistEvent event;
     history(past, &event, H_SETSIZE, 1000);

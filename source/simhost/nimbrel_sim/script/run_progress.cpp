@@ -6,7 +6,6 @@
 
 #if !defined(_WIN32)
 #include <sys/ioctl.h>
-#include <unistd.h>
 #endif
 
 #include "session/wording.h"

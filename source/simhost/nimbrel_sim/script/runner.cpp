@@ -139,10 +139,8 @@ ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, s
     std::size_t lineNumber = 0;
     std::string caption;
     for (;;) {
-        if (!interactive && InterruptCatcher::requested()) {
-            outcome.interrupted = true;
+        if (!interactive && InterruptCatcher::requested())
             break;
-        }
         const std::optional<std::string> next =
             nextLine(input, lineNumber + 1, out, err, outcome.status);
         if (!next)
@@ -183,10 +181,8 @@ ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, s
         if (result.stopped) {
             out << std::flush;
             err << where << ": " << *result.stopped << std::endl;
-            if (!interactive) {
-                outcome.interrupted = true;
+            if (!interactive)
                 break;
-            }
             InterruptCatcher::forget();
             continue;
         }

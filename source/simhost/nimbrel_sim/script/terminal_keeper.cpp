@@ -17,33 +17,24 @@ struct termios foundMode {};
 volatile std::sig_atomic_t continuedSinceAsked = 0;
 volatile std::sig_atomic_t resizedSinceAsked = 0;
 
-void putTheTerminalBack() {
-    if (keptTerminal == -1)
-        return;
-    while (tcsetattr(keptTerminal, TCSANOW, &foundMode) == -1 && errno == EINTR) {
+void setMode(const struct termios& mode) {
+    while (tcsetattr(keptTerminal, TCSANOW, &mode) == -1 && errno == EINTR) {
     }
 }
 
-// The signal's own action, once the terminal is back: the program ends as
-// it would have without the keeper, with the same status.
-void endOnSignal(int signal) {
-    putTheTerminalBack();
-    struct sigaction ownAction {};
-    ownAction.sa_handler = SIG_DFL;
-    sigemptyset(&ownAction.sa_mask);
-    sigaction(signal, &ownAction, nullptr);
-    // Blocked until this handler returns, and then delivered.
-    raise(signal);
+void putTheTerminalBack() {
+    if (keptTerminal != -1)
+        setMode(foundMode);
 }
 
-void onStop(int signal);
-
-void handleStops() {
+void handleWith(int signal, void (*handler)(int)) {
     struct sigaction action {};
-    action.sa_handler = onStop;
+    action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
+    // Output written as a signal comes must not fail for it; the waits for
+    // keys use poll, which signals interrupt all the same.
     action.sa_flags = SA_RESTART;
-    sigaction(SIGTSTP, &action, nullptr);
+    sigaction(signal, &action, nullptr);
 }
 
 // Ctrl-Z: the shell gets the terminal as it was found; at fg the program's
@@ -54,10 +45,7 @@ void onStop(int) {
     const bool known = tcgetattr(keptTerminal, &programMode) == 0;
     putTheTerminalBack();
 
-    struct sigaction stop {};
-    stop.sa_handler = SIG_DFL;
-    sigemptyset(&stop.sa_mask);
-    sigaction(SIGTSTP, &stop, nullptr);
+    handleWith(SIGTSTP, SIG_DFL);
     sigset_t onlyStop;
     sigset_t blocked;
     sigemptyset(&onlyStop);
@@ -68,12 +56,10 @@ void onStop(int) {
     // on at once.
     sigprocmask(SIG_UNBLOCK, &onlyStop, &blocked);
     sigprocmask(SIG_SETMASK, &blocked, nullptr);
-    handleStops();
+    handleWith(SIGTSTP, onStop);
 
-    if (known) {
-        while (tcsetattr(keptTerminal, TCSANOW, &programMode) == -1 && errno == EINTR) {
-        }
-    }
+    if (known)
+        setMode(programMode);
     continuedSinceAsked = 1;
     errno = savedErrno;
 }
@@ -97,18 +83,10 @@ TerminalKeeper::TerminalKeeper(int terminal) {
         const int signal = handled[index];
         sigaction(signal, nullptr, &previous_[index]);
         // A signal the program was started to ignore (nohup) stays ignored.
-        if (previous_[index].sa_handler == SIG_IGN)
-            continue;
-        struct sigaction action {};
-        action.sa_handler = signal == SIGTSTP    ? onStop
-                            : signal == SIGWINCH ? onResize
-                                                 : endOnSignal;
-        sigemptyset(&action.sa_mask);
-        // Output written as a signal comes must not fail for it; the waits
-        // for keys use poll, which signals interrupt all the same.
-        action.sa_flags = SA_RESTART;
-        sigaction(signal, &action, nullptr);
-        replaced_[index] = true;
+        if (previous_[index].sa_handler != SIG_IGN)
+            handleWith(signal, signal == SIGTSTP    ? onStop
+                               : signal == SIGWINCH ? onResize
+                                                    : endOnSignal);
     }
 }
 
@@ -116,15 +94,20 @@ TerminalKeeper::~TerminalKeeper() {
     if (!keeping_)
         return;
     putTheTerminalBack();
-    for (std::size_t index = 0; index < handled.size(); ++index) {
-        if (replaced_[index])
-            sigaction(handled[index], &previous_[index], nullptr);
-    }
+    // An ignored signal was left as it was: setting it back changes nothing.
+    for (std::size_t index = 0; index < handled.size(); ++index)
+        sigaction(handled[index], &previous_[index], nullptr);
     keptTerminal = -1;
 }
 
-void TerminalKeeper::putTheTerminalBackNow() {
+// The signal's own action, once the terminal is back: the program ends as
+// it would have without the keeper, with the same status.
+void TerminalKeeper::endOnSignal(int signal) {
     putTheTerminalBack();
+    handleWith(signal, SIG_DFL);
+    // In a handler of this signal, blocked until the handler returns, and
+    // then delivered.
+    raise(signal);
 }
 
 bool TerminalKeeper::takeContinued() {

@@ -14,8 +14,7 @@ namespace nimbrel_sim {
 // a hangup, kill) or stops it (Ctrl-Z). When the stopped program is
 // continued (fg), the terminal gets the mode it had at the stop again. One
 // keeper at a time: the signal handlers know only one terminal. Ctrl-C is
-// the InterruptCatcher's, which calls putTheTerminalBackNow when it ends the
-// program.
+// the InterruptCatcher's, which ends the program through endOnSignal.
 class TerminalKeeper {
 public:
     explicit TerminalKeeper(int terminal);
@@ -30,16 +29,17 @@ public:
     static bool takeContinued();
     static bool takeResized();
 
-    // For a signal handler that ends the program itself: puts the kept
-    // terminal, if any, back at once.
-    static void putTheTerminalBackNow();
+    // Puts the kept terminal, if any, back and ends the program by the
+    // signal's own action, with the status it would have had without the
+    // keeper. In a handler of that signal, the program ends as the handler
+    // returns.
+    static void endOnSignal(int signal);
 
 private:
     // The signals the keeper handles, and the handlers they had before.
     static constexpr std::array<int, 7> handled{SIGHUP,  SIGQUIT, SIGTERM, SIGPIPE,
                                                 SIGABRT, SIGTSTP, SIGWINCH};
     std::array<struct sigaction, handled.size()> previous_{};
-    std::array<bool, handled.size()> replaced_{};
     bool keeping_ = false;
 };
 

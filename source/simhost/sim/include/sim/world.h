@@ -196,6 +196,7 @@ private:
     // recorded as a call, with `number`, as every call is, and then as the
     // fault it is.
     [[noreturn]] void nullCall(Call call, std::string target, double number);
+    static std::string nullCallMessage(Call call, std::string_view target);
     Actor& event() { return event_; }
 
     template <class GoOn>
