@@ -144,6 +144,18 @@ if(NOT unit_output MATCHES "^Running main\\(\\) from gmock_main.cc\n.*\n\\[  FAI
     string(APPEND failures "\ntests_fail: ${unit_log} is not the test's whole output:\n${unit_output}")
 endif()
 
+# A flake hunt runs each test up to N times under the load, and lists each
+# that failed at least once.
+make_copy()
+check(a_hunt_lists_what_failed SCRIPT test STATUS 1
+    ENV STAND_IN_BREAK=test "PATH=${stand_in}/bin:$ENV{PATH}" ARGUMENTS --repeat 2 linux
+    SHOWS "== linux leg: the tests, each up to 2 times under load"
+          "   CPU load: " "^   ctest's whole output: build/linux/repeat.log"
+          "== tests that failed at least once in 2 rounds:"
+          "^   linux: Cases/Range.Parses/0 (Failed)" "^   linux: scenario.demo (Failed)"
+    HIDES "linux: tests ..."
+    FILES build/linux/repeat.log)
+
 # .ci/run: the quiet ./test, ctest's closing line on its screen; the first
 # step that fails ends it with a failure.
 make_copy()
