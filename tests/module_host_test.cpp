@@ -132,17 +132,21 @@ INSTANTIATE_TEST_SUITE_P(EitherFirst, TwoModulesAtOnce, ::testing::Bool(),
                              return info.param ? "NimbrelFirst" : "RecordingModuleFirst";
                          });
 
-// The message of the HostError that opening `path` throws; empty when it
-// throws none.
-std::string refusalOf(const std::filesystem::path& path) {
-    sim::World world;
-    module_host::ModuleHost host(world);
+// The message of the HostError that opening `path` with `host` throws; empty
+// when it throws none.
+std::string refusalOf(module_host::ModuleHost& host, const std::filesystem::path& path) {
     try {
         host.open(path);
     } catch (const module_host::HostError& error) {
         return error.what();
     }
     return {};
+}
+
+std::string refusalOf(const std::filesystem::path& path) {
+    sim::World world;
+    module_host::ModuleHost host(world);
+    return refusalOf(host, path);
 }
 
 std::size_t occurrences(std::string_view text, std::string_view part) {
@@ -163,6 +167,23 @@ TEST(HostRefuses, AModuleThatImportsWhatTheSdkLacksNamingTheImport) {
     EXPECT_NE(refusal.find("cannot load the module"), std::string::npos) << refusal;
     EXPECT_NE(refusal.find("_Z20sdkCallThisHostLacksv"), std::string::npos) << refusal;
     EXPECT_FALSE(ModuleLibrary::isLoaded(later));
+}
+
+// Another module while one is open, its object held and its timer pending:
+// replacing it would close the code that both belong to.
+TEST(HostRefuses, AnotherModuleWhileOneIsOpen) {
+    sim::World world;
+    {
+        module_host::ModuleHost host(world);
+        host.open(builtModulePath());
+        host.load();
+        const std::string refusal = refusalOf(host, recordingModulePath);
+        EXPECT_NE(refusal.find("is open already"), std::string::npos) << refusal;
+        EXPECT_FALSE(ModuleLibrary::isLoaded(recordingModulePath));
+        EXPECT_EQ(host.descriptor().createFn, exportedBy(builtModulePath()).getPlugin);
+        host.unload();
+    }
+    expectCleanHost(world);
 }
 
 // A file that cannot be opened as a module: none, or one whose bytes are no
