@@ -194,6 +194,42 @@ TEST(SectionLayout, PlacedLabelsKeepClearOfOneAnotherAndOfTheLines) {
     EXPECT_LT(placed, static_cast<int>(layout.marks().size()));
 }
 
+// Commands whose labels are wider than the picture find no row anywhere, so
+// each gets a number wherever it stands.
+struct TagCase {
+    const char* name;
+    std::vector<sim::Micros> at;
+    std::vector<std::string> tags;
+};
+
+void PrintTo(const TagCase& tagCase, std::ostream* out) {
+    *out << tagCase.name;
+}
+
+class NumberTags : public ::testing::TestWithParam<TagCase> {};
+
+// A tag that numbers one command reads as that number; markers close
+// together share a tag from their first number to their last.
+TEST_P(NumberTags, GiveALoneCommandItsNumberAndACrowdItsFirstAndLast) {
+    std::vector<Mark> marks;
+    for (const sim::Micros at : GetParam().at)
+        marks.push_back({at, std::string(120, 'w')});
+    const SectionLayout layout(runOf(10'000'000, marks), 0, plotLeft, false);
+    std::vector<std::string> tags;
+    for (const SectionLayout::NumberTag& tag : layout.numberTags())
+        tags.push_back(tag.text);
+    EXPECT_EQ(tags, GetParam().tags);
+    expectEveryNumberTaggedNearItsMarks(layout);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Markers, NumberTags,
+    ::testing::Values(
+        TagCase{"Alone", {5'000'000}, {"1"}},
+        TagCase{"Apart", {1'000'000, 5'000'000, 9'000'000}, {"1", "2", "3"}},
+        TagCase{"CrowdThenAlone", {1'000'000, 1'010'000, 1'020'000, 9'000'000}, {"1-3", "4"}}),
+    [](const ::testing::TestParamInfo<TagCase>& info) { return std::string(info.param.name); });
+
 // A crowd of commands in one moment cannot take the room of a command that
 // stands alone. Those that find no row get numbers beside their markers,
 // one tag for a crowd of markers, and the key under the section gives each
