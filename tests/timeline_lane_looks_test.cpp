@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "support/svg_picture.h"
 #include "timeline/recorder.h"
 #include "timeline/section_layout.h"
+#include "timeline/style.h"
 #include "timeline/svg.h"
 
 using namespace nimbrel_sim;
@@ -28,22 +30,28 @@ namespace {
 
 constexpr sim::Micros second = 1'000'000;
 
-// An offline match with its event and the plug-in on all along, and one car
-// that takes `flags` in turn, a second each, at half a tank.
-RecordedRun oneCar(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& flags,
-                   RangeView range, const std::string& source) {
+// An offline match with its event and the plug-in on all along, and one
+// car's lane that takes `states` in turn, a second each.
+RecordedRun oneLane(const std::vector<std::optional<CarState>>& states, RangeView range,
+                    const std::string& source) {
     RecordedRun run;
     run.name = "lane.nsim";
-    run.end = static_cast<sim::Micros>(flags.size()) * second;
+    run.end = static_cast<sim::Micros>(states.size()) * second;
     run.context.push_back({0, {sim::GameKind::OfflineMatch, true, PluginPhase::On, range, source}});
     std::vector<CarSample> lane;
-    for (std::size_t at = 0; at < flags.size(); ++at) {
-        lane.push_back({static_cast<sim::Micros>(at) * second,
-                        CarState{true, true, 0.5f, flags[at].first, flags[at].second}});
-    }
+    for (std::size_t at = 0; at < states.size(); ++at)
+        lane.push_back({static_cast<sim::Micros>(at) * second, states[at]});
     run.cars.push_back(std::move(lane));
     return run;
 }
+
+// A car at half a tank with these flags.
+std::optional<CarState> flagged(std::uint32_t hidden2, std::uint32_t hiddenSelf) {
+    return CarState{true, true, 0.5f, hidden2, hiddenSelf};
+}
+
+constexpr RangeView defaultRange{0.75f, 1};
+constexpr const char* defaultSource = "\"(75,100)\"";
 
 // The lane's own rectangle: white, edged, without a tooltip and as tall as a lane.
 Rect laneOf(const Picture& picture) {
@@ -76,8 +84,9 @@ long labelCount(const Picture& picture, const std::string& text) {
 // tag of its own, and its tooltip gives the flags. A hidden span borders on
 // it without taking it in.
 TEST(LaneLooks, HalfHiddenSpansHaveALookOfTheirOwnBesideTheHiddenOnes) {
-    const Picture picture(renderTimelineSvg(
-        {oneCar({{0, 0}, {1, 1}, {1, 0}, {0, 1}, {2, 2}, {1, 1}}, {0.75f, 1}, "\"(75,100)\"")}));
+    const Picture picture(renderTimelineSvg({oneLane(
+        {flagged(0, 0), flagged(1, 1), flagged(1, 0), flagged(0, 1), flagged(2, 2), flagged(1, 1)},
+        defaultRange, defaultSource)}));
     EXPECT_EQ(hatchedSpans(picture),
               (std::vector<std::string>{
                   "url(#hidden) car 0 hidden from 1.000000 s to 2.000000 s",
@@ -114,7 +123,8 @@ class Band : public ::testing::TestWithParam<BandCase> {};
 // range of one fill.
 TEST_P(Band, LiesOverTheRangeAndShowsWhenItsBoundsAreEqual) {
     const BandCase& bandCase = GetParam();
-    const Picture picture(renderTimelineSvg({oneCar({{1, 1}}, bandCase.range, bandCase.source)}));
+    const Picture picture(
+        renderTimelineSvg({oneLane({flagged(1, 1)}, bandCase.range, bandCase.source)}));
     const std::string title =
         "active " + rangeText(bandCase.range, bandCase.source) + " from 0.000000 s to 1.000000 s";
     const auto band = std::find_if(picture.rects.begin(), picture.rects.end(),
@@ -156,5 +166,65 @@ INSTANTIATE_TEST_SUITE_P(Ranges, Band,
                              }
                              return "Range" + name;
                          });
+
+// The band's spans, by their tooltips, in drawing order.
+std::vector<std::string> bandSpans(const Picture& picture) {
+    std::vector<std::string> spans;
+    for (const Rect& rect : picture.rects) {
+        if (rect.title.starts_with("active range ") &&
+            rect.title.find(" from ") != std::string::npos)
+            spans.push_back(rect.title);
+    }
+    return spans;
+}
+
+// While the event has no car of the lane's number the lane is grey, and the
+// range has nothing to act on there.
+TEST(LaneLooks, TheBandLeavesOutTheTimeWithoutTheCar) {
+    const Picture picture(renderTimelineSvg(
+        {oneLane({flagged(0, 0), std::nullopt, flagged(0, 0)}, {0.4f, 0.6f}, "\"(40,60)\"")}));
+    const std::string range = "active range 40-60 % (nimbrel_boost_range \"(40,60)\") ";
+    EXPECT_EQ(bandSpans(picture),
+              (std::vector<std::string>{range + "from 0.000000 s to 1.000000 s",
+                                        range + "from 2.000000 s to 3.000000 s"}));
+}
+
+// The left and right ends of the horizontal strokes of the one path drawn
+// in `style`, left to right.
+std::vector<std::pair<double, double>> strokesOf(const std::string& svg, const std::string& style) {
+    const std::size_t end = svg.find("\" fill=\"none\" " + style + "/>");
+    if (end == std::string::npos)
+        return {};
+    const std::size_t start = svg.rfind("<path d=\"", end) + 9;
+    std::vector<std::pair<double, double>> strokes;
+    for (const svg_picture::Segment& segment :
+         svg_picture::segmentsOf(svg.substr(start, end - start))) {
+        if (segment.y1 == segment.y2)
+            strokes.emplace_back(segment.x1, segment.x2);
+    }
+    return strokes;
+}
+
+// A car that is null in the car list keeps its fill, drawn dotted; the same
+// car present again is solid.
+TEST(LaneLooks, ANullCarsFillLineIsDottedAndAPresentOnesSolid) {
+    std::optional<CarState> null = flagged(0, 0);
+    null->present = false;
+    const std::string svg = renderTimelineSvg(
+        {oneLane({flagged(0, 0), null, flagged(0, 0)}, defaultRange, defaultSource)});
+    const Rect lane = laneOf(Picture(svg));
+    const auto x = [&](int at) { return lane.x + lane.width * at / 3; };
+    const auto expectStrokes = [](const std::vector<std::pair<double, double>>& drawn,
+                                  const std::vector<std::pair<double, double>>& expected,
+                                  const char* what) {
+        ASSERT_EQ(drawn.size(), expected.size()) << what;
+        for (std::size_t stroke = 0; stroke < drawn.size(); ++stroke) {
+            EXPECT_NEAR(drawn[stroke].first, expected[stroke].first, 0.2) << what << stroke;
+            EXPECT_NEAR(drawn[stroke].second, expected[stroke].second, 0.2) << what << stroke;
+        }
+    };
+    expectStrokes(strokesOf(svg, fillLineStyle()), {{x(0), x(1)}, {x(2), x(3)}}, "solid ");
+    expectStrokes(strokesOf(svg, nullLineStyle()), {{x(1), x(2)}}, "dotted ");
+}
 
 }  // namespace
