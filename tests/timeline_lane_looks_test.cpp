@@ -87,16 +87,19 @@ TEST(LaneLooks, HalfHiddenSpansHaveALookOfTheirOwnBesideTheHiddenOnes) {
     const Picture picture(renderTimelineSvg({oneLane(
         {flagged(0, 0), flagged(1, 1), flagged(1, 0), flagged(0, 1), flagged(2, 2), flagged(1, 1)},
         defaultRange, defaultSource)}));
+    // The span of the n-th second, as hatchedSpans gives it.
+    const auto spanOf = [](int n, const std::string& hatch, const std::string& seen) {
+        return "url(#" + hatch + ") car 0 " + seen + " from " + std::to_string(n) +
+               ".000000 s to " + std::to_string(n + 1) + ".000000 s";
+    };
     EXPECT_EQ(hatchedSpans(picture),
               (std::vector<std::string>{
-                  "url(#hidden) car 0 hidden from 1.000000 s to 2.000000 s",
-                  "url(#halfHidden) car 0 half hidden (hidden2 1, hiddenSelf 0) from 2.000000 s "
-                  "to 3.000000 s",
-                  "url(#halfHidden) car 0 half hidden (hidden2 0, hiddenSelf 1) from 3.000000 s "
-                  "to 4.000000 s",
-                  "url(#halfHidden) car 0 half hidden (hidden2 2, hiddenSelf 2) from 4.000000 s "
-                  "to 5.000000 s",
-                  "url(#hidden) car 0 hidden from 5.000000 s to 6.000000 s"}));
+                  spanOf(1, "hidden", "hidden"),
+                  spanOf(2, "halfHidden", "half hidden (hidden2 1, hiddenSelf 0)"),
+                  spanOf(3, "halfHidden", "half hidden (hidden2 0, hiddenSelf 1)"),
+                  spanOf(4, "halfHidden", "half hidden (hidden2 2, hiddenSelf 2)"),
+                  spanOf(5, "hidden", "hidden"),
+              }));
     EXPECT_EQ(labelCount(picture, "hidden"), 2);
     EXPECT_EQ(labelCount(picture, "half hidden"), 3);
     // And the legend says what the new hatch means.
