@@ -13,6 +13,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -168,6 +169,9 @@ termios startingMode() {
         signal(SIGTTOU, SIG_DFL);
         for (const int ignored : ignoredSignals)
             signal(ignored, SIG_IGN);
+        // A signal whose own action dumps core ends the program without one.
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
         // The shell keeps the terminal as its own standard input, for the
         // job control above.
         if (input) {
@@ -215,6 +219,8 @@ struct Launch {
     // Standard input comes from there, as with `nimbrel-sim < FILE`; the
     // terminal stays the program's own.
     std::optional<std::filesystem::path> inputFile;
+    // The person's editrc, as $EDITRC names it; none by default.
+    std::optional<std::filesystem::path> editrc;
     // Started with these signals ignored, as with `nohup`.
     std::vector<int> ignoredSignals;
     // The width of the terminal's window.
@@ -280,7 +286,10 @@ public:
             }
             setenv("TERM", "xterm", 1);
             setenv("HOME", home.c_str(), 1);
-            unsetenv("EDITRC");
+            if (launch.editrc)
+                setenv("EDITRC", launch.editrc->c_str(), 1);
+            else
+                unsetenv("EDITRC");
             runShell(command, launch.inputFile, launch.ignoredSignals, commands[0], reports[1]);
         }
         close(commands[0]);
@@ -796,6 +805,20 @@ TEST(Prompt, EndsWhenStandardOutputCannotBeWritten) {
     EXPECT_TRUE(session.inModeBefore());
 }
 
+// The person's own key bindings apply, as in other programs that edit lines
+// with libedit: here Ctrl-T types a command.
+TEST(Prompt, TakesTheBindingsOfThePersonsEditrc) {
+    const TemporaryFile editrc("editrc");
+    std::ofstream(editrc.path()) << "bind -s ^T show\n";
+    Launch launch;
+    launch.editrc = editrc.path();
+    TerminalSession session(launch);
+    ASSERT_TRUE(session.started());
+    session.type("\x14\r\x04");
+    ASSERT_TRUE(session.endsWith(exitedWith(0)));
+    EXPECT_TRUE(session.shows("-- <stdin>:1 at 0.000000 s --"));
+}
+
 TEST(Prompt, CtrlCDropsTheLineAndTheSessionGoesOn) {
     TerminalSession session;
     ASSERT_TRUE(session.started());
@@ -1151,7 +1174,7 @@ TEST_P(EndingSignal, PutsTheTerminalBackAndEndsTheProgramAsItWould) {
     EXPECT_TRUE(session.inModeBefore());
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, testing::Values(SIGTERM, SIGHUP),
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGABRT),
                          [](const testing::TestParamInfo<int>& info) {
                              return std::string(sigabbrev_np(info.param));
                          });
@@ -1186,7 +1209,8 @@ TEST(TerminalMode, IsPutBackAtCtrlZAndTheEditorsAgainAtFg) {
     EXPECT_TRUE(session.inModeBefore());
     session.continueInForeground();
     ASSERT_TRUE(session.reachesEditorMode());
-    // The line typed before the stop is still there.
+    // The line typed before the stop is drawn again, and is still there.
+    EXPECT_TRUE(session.shows("nimbrel-sim> show"));
     session.type("\r\x04");
     ASSERT_TRUE(session.endsWith(exitedWith(0)));
     EXPECT_TRUE(session.shows("-- <stdin>:1 at 0.000000 s --"));
