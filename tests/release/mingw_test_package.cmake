@@ -39,7 +39,7 @@ if(differs)
     message(FATAL_ERROR "The zip's NimbrelPlugin.dll is not the one this build made, ${MODULE}")
 endif()
 require_texts("${folder}/INSTALL.txt" "NOT FOR THE GAME" "nimbrel-sim.exe scenarios\\demo.nsim"
-              "wine nimbrel-sim.exe scenarios/demo.nsim")
+              "setarch -R wine nimbrel-sim.exe scenarios/demo.nsim")
 
 # The program beside its module: the one it names and loads is the zip's.
 run("nimbrel-sim.exe --version" IN "${folder}" OUTPUT version_report
