@@ -806,15 +806,16 @@ TEST(Prompt, EndsWhenStandardOutputCannotBeWritten) {
 }
 
 // The person's own key bindings apply, as in other programs that edit lines
-// with libedit: here Ctrl-T types a command.
+// with libedit: here Ctrl-T goes to the start of the line, where the missing
+// letter goes in, instead of swapping two letters.
 TEST(Prompt, TakesTheBindingsOfThePersonsEditrc) {
     const TemporaryFile editrc("editrc");
-    std::ofstream(editrc.path()) << "bind -s ^T show\n";
+    std::ofstream(editrc.path()) << "bind ^T ed-move-to-beg\n";
     Launch launch;
     launch.editrc = editrc.path();
     TerminalSession session(launch);
     ASSERT_TRUE(session.started());
-    session.type("\x14\r\x04");
+    session.type("how\x14s\r\x04");
     ASSERT_TRUE(session.endsWith(exitedWith(0)));
     EXPECT_TRUE(session.shows("-- <stdin>:1 at 0.000000 s --"));
 }
