@@ -57,6 +57,7 @@ Played play(Output output, const std::vector<std::string>& arguments) {
             dup2(err[1], STDERR_FILENO) < 0)
             _exit(126);
         std::vector<char*> argv;
+        argv.reserve(command.size() + 1);
         for (std::string& argument : command)
             argv.push_back(argument.data());
         argv.push_back(nullptr);
