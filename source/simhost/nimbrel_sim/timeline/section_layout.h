@@ -134,7 +134,7 @@ public:
                static_cast<double>(car % lanesPerGroup_) * (laneHeight + laneGap);
     }
     // The bottom of a group's last lane; of its strip when there are no
-    // lanes. The last axis stands under the last group's.
+    // lanes. The section's last axis stands under the last group's lanes.
     double lanesBottom(std::size_t group) const;
     double lanesBottom() const { return lanesBottom(groups_ - 1); }
     // Fills from 0 to 1 lie inside the lane, clear of its edges; fills above

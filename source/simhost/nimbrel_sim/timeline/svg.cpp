@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "session/percent.h"
 #include "timeline/legend.h"
@@ -67,7 +68,7 @@ std::string renderTimelineSvg(const std::vector<RecordedRun>& runs) {
         top += legend.height();
     }
     for (std::size_t index = 0; index < runs.size(); ++index) {
-        svg.append(sections[index], top);
+        svg.append(std::move(sections[index]), top);
         top += heights[index] + sectionGap;
     }
     const double height = std::max(top, 60.0);

@@ -92,8 +92,10 @@ void SvgDocument::use(std::string_view id, double down) {
     body_ += "<use xlink:href=\"#" + xmlText(id) + "\" y=\"" + px(down) + "\"/>\n";
 }
 
-void SvgDocument::append(const SvgDocument& part, double down) {
-    body_ += "<g transform=\"translate(0," + px(down) + ")\">\n" + part.body_ + "</g>\n";
+void SvgDocument::append(SvgDocument part, double down) {
+    body_ += "<g transform=\"translate(0," + px(down) + ")\">\n";
+    body_ += part.body_;
+    body_ += "</g>\n";
 }
 
 }  // namespace nimbrel_sim

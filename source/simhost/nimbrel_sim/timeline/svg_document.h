@@ -37,8 +37,9 @@ public:
     void beginGroup(std::string_view id);
     void endGroup();
     void use(std::string_view id, double down);
-    // `part`'s elements, moved `down`: a part drawn from its own top.
-    void append(const SvgDocument& part, double down);
+    // `part`'s elements, moved `down`: a part drawn from its own top, which
+    // is gone once written here.
+    void append(SvgDocument part, double down);
 
     const std::string& body() const { return body_; }
 
