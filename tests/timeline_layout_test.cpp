@@ -278,6 +278,7 @@ void PrintTo(const GroupCase& groupCase, std::ostream* out) {
 // the rest.
 std::vector<Mark> crowdOfCommands() {
     std::vector<Mark> marks;
+    marks.reserve(40);
     for (int mark = 0; mark < 40; ++mark)
         marks.push_back(
             {1'000'000 + mark * 20'000, "set nimbrel_boost_range " + std::to_string(mark)});

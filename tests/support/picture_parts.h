@@ -57,6 +57,10 @@ inline long columnOf(double x) {
     return std::lround(x * 10);
 }
 
+inline std::string columnText(long column) {
+    return std::to_string(column / 10) + "." + std::to_string(column % 10);
+}
+
 inline bool near(double a, double b) {
     return std::abs(a - b) < 0.11;
 }
@@ -357,9 +361,8 @@ inline void expectEveryScreenReadable(const Picture& picture, const std::string&
     ASSERT_FALSE(parts.commandNames.empty()) << what << ": no command lines";
     for (const auto& [column, names] : parts.commandNames) {
         ASSERT_FALSE(names.empty())
-            << what << ": the command at x " << column / 10.0 << " has no label and no number";
-        expectShown(names,
-                    "the label or number of the command at x " + std::to_string(column / 10.0));
+            << what << ": the command at x " << columnText(column) << " has no label and no number";
+        expectShown(names, "the label or number of the command at x " + columnText(column));
     }
     // One key under a single group, which lies within reach of it; with
     // several groups, one at the top and one at the bottom.
