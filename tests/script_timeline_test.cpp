@@ -500,6 +500,8 @@ Kinds drawnUnder(const Picture& picture, double legendBottom) {
             kinds.lanes.insert("active range");
         if (rect.fill == "url(#hidden)")
             kinds.lanes.insert("car hidden (both flags 1)");
+        if (rect.fill == "url(#halfHidden)")
+            kinds.lanes.insert("car half hidden (flags neither both 0 nor both 1)");
     }
     // The strip's rows lie beside their headings.
     for (const Box& heading : picture.labels) {

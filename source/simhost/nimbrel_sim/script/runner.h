@@ -35,10 +35,10 @@ struct ScriptOutcome {
 // Plays one script in a fresh host: no game, no module, clock at 0, an event
 // with no cars, no console variables. A host fault ends the session at once,
 // interactive or not: a real host would not have survived it. So does a line
-// that cannot be read. An interrupt (see InterruptCatcher) stops a run where
-// it stands; at the prompt the session then goes on, and the stop is no
-// failure, while any other script ends there, a run's stop reported. The
-// host then leaves as at the end of the script.
+// that cannot be read, and `out` once a write to it has failed (the caller
+// reports that, as it knows what `out` writes to). An interrupt (see InterruptCatcher) stops a run
+// where it stands; at the prompt the session then goes on, and the stop is no failure, while any
+// other script ends there, a run's stop reported. The host then leaves as at the end of the script.
 ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, std::ostream& out,
                         std::ostream& err);
 

@@ -30,6 +30,8 @@ TimelineLegend::TimelineLegend(const ShownKinds& shown) {
     laneItem(shown.nullLine, Swatch::NullLine, "null in the car list");
     laneItem(shown.band, Swatch::Band, "active range");
     laneItem(shown.hidden, Swatch::Hidden, "car hidden (both flags 1)");
+    laneItem(shown.halfHidden, Swatch::HalfHidden,
+             "car half hidden (flags neither both 0 nor both 1)");
     laneItem(shown.offScale, Swatch::OffScale, "fill off the scale, beyond the lane's edge");
     laneItem(shown.commands, Swatch::Command, "script command");
     laneItem(shown.numberedCommands, Swatch::Marker,
@@ -112,9 +114,12 @@ void TimelineLegend::drawSwatch(SvgDocument& svg, const Item& item, double top) 
                      fillStyle(bandColour) + " stroke=\"" + bandEdgeColour + "\"", item.text);
             break;
         case Swatch::Hidden:
+        case Swatch::HalfHidden: {
+            const HiddenLook& look = item.swatch == Swatch::Hidden ? hiddenLook : halfHiddenLook;
             svg.rect(left, top, swatchWidth, swatchHeight,
-                     hatchFill(hiddenHatch) + " stroke=\"" + hiddenColour + "\"", item.text);
+                     hatchFill(look.hatch) + " stroke=\"" + look.colour + "\"", item.text);
             break;
+        }
         case Swatch::OffScale:
             svg.line(left, top, left + swatchWidth, top, fillLineStyle());
             drawOffScaleMark(svg, centre, top, true, {});

@@ -25,6 +25,7 @@ private:
             NullLine,
             Band,
             Hidden,
+            HalfHidden,
             OffScale,
             Command,
             Marker,

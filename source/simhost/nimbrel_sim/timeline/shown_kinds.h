@@ -12,6 +12,7 @@ struct ShownKinds {
     bool nullLine = false;
     bool band = false;
     bool hidden = false;
+    bool halfHidden = false;
     bool offScale = false;
     bool commands = false;
     bool numberedCommands = false;
