@@ -84,12 +84,12 @@ double TimelineLegend::height() const {
 void TimelineLegend::draw(SvgDocument& svg, double top) const {
     for (const Row& row : rows_) {
         svg.text(margin, top + row.line * lineHeight + 12, row.heading,
-                 textStyle(textSize, inkColour, true));
+                 textStyle(textSize, paintColour(Paint::Ink), true));
         for (const Item& item : row.items) {
             const double lineTop = top + item.line * lineHeight;
             drawSwatch(svg, item, lineTop + 2);
             svg.text(item.x + swatchWidth + swatchGap, lineTop + 12, item.text,
-                     textStyle(textSize, inkColour));
+                     textStyle(textSize, paintColour(Paint::Ink)));
         }
     }
 }
@@ -99,7 +99,7 @@ void TimelineLegend::drawSwatch(SvgDocument& svg, const Item& item, double top) 
     const double left = item.x;
     const double middle = top + swatchHeight / 2;
     const double centre = left + swatchWidth / 2;
-    const std::string edge = std::string(" stroke=\"") + stripEdgeColour + "\"";
+    const std::string edge = std::string(" stroke=\"") + paintColour(Paint::StripEdge) + "\"";
     switch (item.swatch) {
         case Swatch::FillLine:
             svg.line(left, middle, left + swatchWidth, middle, fillLineStyle());
@@ -111,7 +111,9 @@ void TimelineLegend::drawSwatch(SvgDocument& svg, const Item& item, double top) 
         // match them.
         case Swatch::Band:
             svg.rect(left, top, swatchWidth, swatchHeight,
-                     fillStyle(bandColour) + " stroke=\"" + bandEdgeColour + "\"", item.text);
+                     fillStyle(paintColour(Paint::Band)) + " stroke=\"" +
+                         paintColour(Paint::BandEdge) + "\"",
+                     item.text);
             break;
         case Swatch::Hidden:
         case Swatch::HalfHidden: {

@@ -2,42 +2,41 @@
 
 #include "session/wording.h"
 #include "sim/world.h"
+#include "timeline/colours.h"
 
 namespace nimbrel_sim {
 
 namespace {
 
-// The strip's colours, each plain and under the hatch of a game without its
-// event, lie at a colour difference (CIEDE2000) of at least 10 from one
-// another and from the band and the hidden hatch, so that no span reads as
-// another's legend entry.
-const char* kindColour(sim::GameKind kind) {
+Paint kindPaint(sim::GameKind kind) {
     switch (kind) {
         case sim::GameKind::None:
-            return "#c9c9c9";
+            return Paint::NoGame;
         case sim::GameKind::OfflineMatch:
-            return "#61bff0";
+            return Paint::OfflineMatch;
         case sim::GameKind::OnlineMatch:
-            return "#fb9684";
+            return Paint::OnlineMatch;
         case sim::GameKind::Freeplay:
-            return "#c8a5d6";
+            return Paint::Freeplay;
         case sim::GameKind::CustomTraining:
-            return "#94c1b9";
+            return Paint::CustomTraining;
     }
-    return "#ffffff";
+    return Paint::Background;
 }
 
 // The strip names a kind as `show` does, and in a narrow span as scripts do.
 ContextLook kindLook(sim::GameKind kind) {
-    return {std::string(gameKindText(kind)), std::string(sim::gameKindName(kind)), kindColour(kind),
-            false};
+    return {std::string(gameKindText(kind)), std::string(sim::gameKindName(kind)),
+            paintColour(kindPaint(kind)), false};
 }
 
-const ContextLook notLoaded{"module not loaded", "not loaded", "#ffffff", false};
-const ContextLook released{"plug-in released", "released", "#f1d7a6", false};
-const ContextLook off{"plug-in off", "off", "#989dc5", false};
-const ContextLook hiding{"on, hiding by range", "hiding", "#73b76e", false};
-const ContextLook waiting{"on, waiting", "waiting", "#ffcc2b", false};
+const ContextLook notLoaded{"module not loaded", "not loaded", paintColour(Paint::ModuleNotLoaded),
+                            false};
+const ContextLook released{"plug-in released", "released", paintColour(Paint::PluginReleased),
+                           false};
+const ContextLook off{"plug-in off", "off", paintColour(Paint::PluginOff), false};
+const ContextLook hiding{"on, hiding by range", "hiding", paintColour(Paint::Hiding), false};
+const ContextLook waiting{"on, waiting", "waiting", paintColour(Paint::Waiting), false};
 
 }  // namespace
 

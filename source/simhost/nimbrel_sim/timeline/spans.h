@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "session/wording.h"
 #include "timeline/recorder.h"
 
 namespace nimbrel_sim {
@@ -96,6 +98,11 @@ void forEachJointSpan(const std::vector<ContextSample>& context, const std::vect
         if (carEnd == to)
             ++l;
     }
+}
+
+// How a tooltip gives a span's times.
+inline std::string during(sim::Micros from, sim::Micros to) {
+    return "from " + secondsText(from) + " to " + secondsText(to);
 }
 
 }  // namespace nimbrel_sim

@@ -32,17 +32,18 @@ std::string fillStyle(const char* colour) {
 }
 
 std::string fillLineStyle() {
-    return std::string("stroke=\"") + fillLineColour +
+    return std::string("stroke=\"") + paintColour(Paint::FillLine) +
            "\" stroke-width=\"2.2\" stroke-linejoin=\"round\"";
 }
 
 std::string nullLineStyle() {
-    return std::string("stroke=\"") + nullLineColour +
+    return std::string("stroke=\"") + paintColour(Paint::NullLine) +
            "\" stroke-width=\"2\" stroke-dasharray=\"2,3\"";
 }
 
 std::string commandLineStyle() {
-    return std::string("stroke=\"") + markColour + "\" stroke-dasharray=\"3,3\" stroke-width=\"1\"";
+    return std::string("stroke=\"") + paintColour(Paint::Command) +
+           "\" stroke-dasharray=\"3,3\" stroke-width=\"1\"";
 }
 
 void drawOffScaleMark(SvgDocument& svg, double x, double edgeY, bool upwards,
@@ -50,13 +51,13 @@ void drawOffScaleMark(SvgDocument& svg, double x, double edgeY, bool upwards,
     const double base = upwards ? edgeY + offScaleMarkHeight : edgeY - offScaleMarkHeight;
     svg.polygon(px(x - offScaleMarkHalfWidth) + "," + px(base) + " " +
                     px(x + offScaleMarkHalfWidth) + "," + px(base) + " " + px(x) + "," + px(edgeY),
-                fillStyle(fillLineColour), tooltip);
+                fillStyle(paintColour(Paint::FillLine)), tooltip);
 }
 
 void drawCommandMarker(SvgDocument& svg, double x, double top, std::string_view tooltip) {
     svg.polygon(px(x - 3.5) + "," + px(top) + " " + px(x + 3.5) + "," + px(top) + " " + px(x) +
                     "," + px(top + commandMarkerHeight),
-                fillStyle(markColour), tooltip);
+                fillStyle(paintColour(Paint::Command)), tooltip);
 }
 
 }  // namespace nimbrel_sim

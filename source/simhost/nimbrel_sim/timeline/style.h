@@ -3,26 +3,17 @@
 #include <string>
 #include <string_view>
 
+#include "timeline/colours.h"
 #include "timeline/svg_document.h"
 
 namespace nimbrel_sim {
 
-// What every part of the timeline picture shares: its width, margins and
-// colours, and how it writes styles.
+// What every part of the timeline picture shares: its width, margins,
+// hatches and looks, and how it writes styles.
 inline constexpr double pictureWidth = 1000;
 inline constexpr double margin = 16;
 // Between a label and any other label or line.
 inline constexpr double clearance = 2;
-
-inline constexpr const char* inkColour = "#222";
-inline constexpr const char* fillLineColour = "#12355b";
-inline constexpr const char* nullLineColour = "#8a8a8a";
-inline constexpr const char* bandColour = "#c7d7f8";
-inline constexpr const char* bandEdgeColour = "#7aaee0";
-inline constexpr const char* hiddenColour = "#c0392b";
-inline constexpr const char* halfHiddenColour = "#7d3c98";
-inline constexpr const char* markColour = "#6b6b6b";
-inline constexpr const char* stripEdgeColour = "#9a9a9a";
 
 // Parallel lines over an optional tint, filling a shape as a pattern of the
 // picture's <defs>: over a colour, it reads as that colour mixed with its
@@ -40,11 +31,14 @@ struct Hatch {
 // Opaque, so that each reads alike over the lane's white and over the band;
 // the half-hidden one's lines lean the other way, which tells the two apart
 // without their colours too.
-inline constexpr Hatch hiddenHatch{"hidden", 8, 45, "#fae6e4", 1, hiddenColour, 2.2, 0.45};
+inline constexpr Hatch hiddenHatch{
+    "hidden", 8, 45, paintColour(Paint::HiddenTint), 1, paintColour(Paint::Hidden), 2.2, 0.45};
 inline constexpr Hatch halfHiddenHatch{
-    "halfHidden", 8, -45, "#f5ebff", 1, halfHiddenColour, 2.2, 0.45,
+    "halfHidden", 8,    -45, paintColour(Paint::HalfHiddenTint), 1, paintColour(Paint::HalfHidden),
+    2.2,          0.45,
 };
-inline constexpr Hatch noEventHatch{"noEvent", 6, -45, nullptr, 0, "#333", 2, 0.9};
+inline constexpr Hatch noEventHatch{"noEvent", 6,  -45, nullptr, 0, paintColour(Paint::NoEventLine),
+                                    2,         0.9};
 
 // How a lane shows a car that the game does not show as it shows others:
 // hidden (both flags 1) or half hidden (any other pair but both 0). The
@@ -54,8 +48,9 @@ struct HiddenLook {
     const char* colour;
     const char* tag;
 };
-inline constexpr HiddenLook hiddenLook{hiddenHatch, hiddenColour, "hidden"};
-inline constexpr HiddenLook halfHiddenLook{halfHiddenHatch, halfHiddenColour, "half hidden"};
+inline constexpr HiddenLook hiddenLook{hiddenHatch, paintColour(Paint::Hidden), "hidden"};
+inline constexpr HiddenLook halfHiddenLook{halfHiddenHatch, paintColour(Paint::HalfHidden),
+                                           "half hidden"};
 
 // The <pattern> element of a hatch, and the fill that uses it.
 std::string patternDefinition(const Hatch& hatch);

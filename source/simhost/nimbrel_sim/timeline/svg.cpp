@@ -60,7 +60,7 @@ std::string renderTimelineSvg(const std::vector<RecordedRun>& runs) {
         drawTitle(svg, 0, "Nimbrel timeline: ", std::to_string(runs.size()) + " scripts");
     double top = titleHeight;
     if (runs.empty()) {
-        svg.text(margin, top + 14, "no script ran", textStyle(14, inkColour));
+        svg.text(margin, top + 14, "no script ran", textStyle(14, paintColour(Paint::Ink)));
         top += 30;
     } else {
         const TimelineLegend legend(shown);
@@ -79,7 +79,8 @@ std::string renderTimelineSvg(const std::vector<RecordedRun>& runs) {
         " " + px(height) + "\" font-family=\"" + font + "\">\n";
     picture += "<defs>" + patternDefinition(hiddenHatch) + patternDefinition(halfHiddenHatch) +
                patternDefinition(noEventHatch) + "</defs>\n";
-    picture += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+    picture += "<rect width=\"100%\" height=\"100%\" " + fillStyle(paintColour(Paint::Background)) +
+               "/>\n";
     picture += svg.body();
     picture += "</svg>\n";
     return picture;
