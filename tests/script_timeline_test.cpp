@@ -32,6 +32,7 @@
 #include "support/picture_parts.h"
 #include "support/recorded_lanes.h"
 #include "support/svg_picture.h"
+#include "timeline/colours.h"
 #include "timeline/recorder.h"
 #include "timeline/section_layout.h"
 #include "timeline/style.h"
@@ -482,21 +483,21 @@ Kinds drawnUnder(const Picture& picture, double legendBottom) {
         if (stroke.top < legendBottom)
             continue;
         const bool marker = stroke.what == "marker";
-        if (!marker && stroke.colour == fillLineColour && stroke.dash.empty())
+        if (!marker && stroke.colour == paintColour(Paint::FillLine) && stroke.dash.empty())
             kinds.lanes.insert("boost fill");
-        if (!marker && stroke.colour == nullLineColour && stroke.dash == "2,3")
+        if (!marker && stroke.colour == paintColour(Paint::NullLine) && stroke.dash == "2,3")
             kinds.lanes.insert("null in the car list");
-        if (marker && stroke.colour == fillLineColour)
+        if (marker && stroke.colour == paintColour(Paint::FillLine))
             kinds.lanes.insert("fill off the scale, beyond the lane's edge");
         if (!marker && stroke.dash == "3,3")
             kinds.lanes.insert("script command");
-        if (marker && stroke.colour == markColour)
+        if (marker && stroke.colour == paintColour(Paint::Command))
             kinds.lanes.insert("command without room for its label: its number in the key below");
     }
     for (const svg_picture::Rect& rect : picture.rects) {
         if (rect.y < legendBottom)
             continue;
-        if (rect.fill == bandColour)
+        if (rect.fill == paintColour(Paint::Band))
             kinds.lanes.insert("active range");
         if (rect.fill == "url(#hidden)")
             kinds.lanes.insert("car hidden (both flags 1)");

@@ -10,11 +10,14 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "support/colour_difference.h"
 #include "support/svg_picture.h"
+#include "timeline/colours.h"
 #include "timeline/recorder.h"
 #include "timeline/svg.h"
 
@@ -87,6 +90,39 @@ RecordedRun everyContext() {
                         {acting, CarState{true, true, 0.5f, 0, 1}},
                         {acting + 1'000'000, CarState{true, true, 0.5f, 1, 0}}});
     return run;
+}
+
+// Beside every context, a lane of each other part that has a colour: a car
+// that is missing for a while, one without a boost component, a null in the
+// car list, fills off the scale above and below; and commands, some apart
+// with their labels and three so close that their lines form a crowd.
+RecordedRun everyPart() {
+    RecordedRun run = everyContext();
+    run.cars.push_back({{0, std::nullopt}, {10'000'000, CarState{true, false, 0.0f, 0, 0}}});
+    run.cars.push_back({{0, CarState{false, true, 0.5f, 0, 0}},
+                        {20'000'000, CarState{true, true, 1.5f, 0, 0}},
+                        {30'000'000, CarState{true, true, -0.5f, 0, 0}}});
+    for (const sim::Micros at : {1'000'000, 12'000'000, 12'010'000, 12'020'000})
+        run.marks.push_back({at, "run 1"});
+    return run;
+}
+
+TEST(TimelineColours, ThePictureDrawsExactlyTheColoursOfTheTable) {
+    std::set<std::string> table;
+    for (const PaintColour& paint : timelineColours)
+        table.insert(paint.hex);
+    // Two sections, so that each has a title of its own.
+    const std::string picture = renderTimelineSvg({everyPart(), everyPart()});
+    const std::regex colourAttribute("(fill|stroke)=\"(#[0-9a-fA-F]+)\"");
+    std::set<std::string> drawn;
+    for (auto match = std::sregex_iterator(picture.begin(), picture.end(), colourAttribute);
+         match != std::sregex_iterator(); ++match) {
+        drawn.insert((*match)[2]);
+    }
+    for (const std::string& colour : drawn)
+        EXPECT_TRUE(table.contains(colour)) << colour << " is drawn but stands in no row";
+    for (const std::string& colour : table)
+        EXPECT_TRUE(drawn.contains(colour)) << colour << " has a row but is never drawn";
 }
 
 // The colour drawn where `rect` lies: its own, or its pattern mixed over the

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "support/svg_picture.h"
+#include "timeline/colours.h"
 #include "timeline/section_layout.h"
 #include "timeline/style.h"
 
@@ -164,7 +165,7 @@ inline void findCommandNames(const Picture& picture, Parts& parts) {
     for (const auto& [column, tops] : lines)
         parts.commandNames[column];
     for (const Box& label : picture.labels) {
-        if (label.bold || label.colour != nimbrel_sim::markColour ||
+        if (label.bold || label.colour != nimbrel_sim::paintColour(nimbrel_sim::Paint::Command) ||
             label.size != nimbrel_sim::markSize || label.top < parts.legendBottom)
             continue;
         // Right of its line, or ending left of it, and the line starts at its top.
@@ -176,7 +177,8 @@ inline void findCommandNames(const Picture& picture, Parts& parts) {
     // Markers by their row, each row left to right; the tags under them.
     std::map<double, std::vector<const Box*>> markerRows;
     for (const Box& stroke : picture.strokes) {
-        if (stroke.what == "marker" && stroke.colour == nimbrel_sim::markColour &&
+        if (stroke.what == "marker" &&
+            stroke.colour == nimbrel_sim::paintColour(nimbrel_sim::Paint::Command) &&
             stroke.top > parts.legendBottom) {
             const double x = (stroke.left + stroke.right) / 2;
             if (lineStartsAt(lines, x, stroke.bottom))
@@ -186,7 +188,7 @@ inline void findCommandNames(const Picture& picture, Parts& parts) {
     std::map<double, std::vector<const Box*>> tagRows;
     const std::regex tagText("([0-9]+)(-([0-9]+))?");
     for (const Box& label : picture.labels) {
-        if (label.bold && label.colour == nimbrel_sim::markColour &&
+        if (label.bold && label.colour == nimbrel_sim::paintColour(nimbrel_sim::Paint::Command) &&
             label.size == nimbrel_sim::noteSize && std::regex_match(label.what, tagText))
             tagRows[label.top].push_back(&label);
     }

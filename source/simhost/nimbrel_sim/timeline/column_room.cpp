@@ -1,3 +1,4 @@
+// The taken columns of one band, and the search for a free stretch among them.
 #include "timeline/column_room.h"
 
 #include <algorithm>

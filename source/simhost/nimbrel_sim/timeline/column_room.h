@@ -1,3 +1,4 @@
+// Which columns of a band of the picture are taken, to find a label room there.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The key of the numbered commands, written in lines across the picture.
 #include "timeline/command_key.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The key that lists the commands whose labels found no room, by their numbers.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Works out one lane: its spans and lines, then its labels in the room they leave.
 #include "timeline/lane_layout.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A lane's bands of room, each starting with the commands' lines taken.
 #include "timeline/lane_rooms.h"
 
 #include "timeline/style.h"

@@ -1,3 +1,4 @@
+// The three bands of a lane in which its tags and notes may stand.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// The legend: its entries for what the sections drew, and their swatches.
 #include "timeline/legend.h"
 
 #include <algorithm>

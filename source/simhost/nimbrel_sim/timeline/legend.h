@@ -1,3 +1,4 @@
+// The legend over the sections: what each colour, hatch and line means.
 #pragma once
 
 #include <string>

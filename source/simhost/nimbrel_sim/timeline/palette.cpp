@@ -1,3 +1,4 @@
+// The strip's looks: a name, a short name and a colour for each context.
 #include "timeline/palette.h"
 
 #include "session/wording.h"

@@ -1,3 +1,4 @@
+// How the strip shows each context of the game and of the plug-in.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The recorder's samples of the context and of every car, read from the session.
 #include "timeline/recorder.h"
 
 #include <utility>

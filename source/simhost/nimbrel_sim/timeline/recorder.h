@@ -1,3 +1,4 @@
+// The recorder, which keeps what the picture needs as a script plays.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// A small function for each part of a section: lanes, strip, commands, axis, key.
 #include "timeline/section_drawing.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Draws one run's section of the picture where its layout puts each part.
 #pragma once
 
 #include <string>

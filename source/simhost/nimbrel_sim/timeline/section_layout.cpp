@@ -1,3 +1,4 @@
+// A section's geometry: its ticks, the commands' rows and numbers, its groups.
 #include "timeline/section_layout.h"
 
 #include <algorithm>

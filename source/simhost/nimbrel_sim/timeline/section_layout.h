@@ -1,3 +1,4 @@
+// Where one run's section puts its groups of lanes, axes, commands and key.
 #pragma once
 
 #include <cstddef>

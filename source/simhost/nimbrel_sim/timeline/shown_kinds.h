@@ -1,3 +1,4 @@
+// What the sections drew that the legend explains, noted as they draw it.
 #pragma once
 
 #include <set>

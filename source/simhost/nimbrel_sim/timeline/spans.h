@@ -1,3 +1,4 @@
+// Walks a run's samples as spans of time, and runs of spans alike.
 #pragma once
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Lays out a row of the strip: its spans, and each name where it fits.
 #include "timeline/strip_layout.h"
 
 #include "timeline/column_room.h"

@@ -1,3 +1,4 @@
+// The styles, the hatches' patterns and the small marks the parts share.
 #include "timeline/style.h"
 
 namespace nimbrel_sim {

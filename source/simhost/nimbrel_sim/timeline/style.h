@@ -1,3 +1,4 @@
+// What every part of the picture shares: its sizes, hatches, looks and styles.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The whole picture: its title, legend and sections, one under another.
 #include "timeline/svg.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The timeline picture as SVG text, from the recorded runs.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The SVG elements the picture is made of, written as text.
 #include "timeline/svg_document.h"
 
 #include <cstdio>

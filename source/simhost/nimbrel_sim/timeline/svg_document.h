@@ -1,3 +1,4 @@
+// An SVG body written element by element, with its numbers and texts escaped.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The widths of the picture's font, character by character.
 #include "timeline/text_width.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// How wide and tall the picture's font writes a text, to keep labels apart.
 #pragma once
 
 #include <string_view>
