@@ -3,6 +3,7 @@
 // CIEDE2000 difference of at least 10 from every other, so that no span reads
 // as another's legend entry. The colours are read from the picture itself:
 // its rectangles, and its patterns mixed over whatever lies beneath them.
+// And the picture draws exactly the colours of the one table of them.
 
 #include <gtest/gtest.h>
 
