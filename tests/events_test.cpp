@@ -95,7 +95,7 @@ TEST(EventLines, OneMatchLineByLine) {
         "0.700000 car 0 hidden (fill 50 % in 40-60 %)",
         "0.700000 event none",
         "0.900000 event present",
-        "1.000000 plug-in on, stops at its next tick",
+        "1.000000 plug-in switched off, stops at its next tick",
         "1.100000 plug-in off",
         "1.100000 car 0 shown (switched off)",
         "1.100000 car 2 shown (switched off)",
