@@ -811,41 +811,92 @@ INSTANTIATE_TEST_SUITE_P(
                     Greeting{"ModuleElsewhere", true, false, NIMBREL_NULL_CAR_MODULE}),
     [](const testing::TestParamInfo<Greeting>& info) { return info.param.name; });
 
-// On a terminal a long message wraps at its spaces to the terminal's width,
-// what goes on indented; elsewhere it is one line (rejected.unknown_command).
-TEST(Prompt, WrapsALongMessageToTheTerminalsWidth) {
+// Standard input twice on the command line prompts twice, but greets once.
+TEST(Prompt, GreetsOnceHoweverOftenItPrompts) {
     Launch launch;
+    launch.arguments = {"-", "-"};
+    TerminalSession session(launch);
+    ASSERT_TRUE(session.started());
+    session.type("show\r\x04");
+    ASSERT_TRUE(session.shows("-- <stdin>:1 at 0.000000 s --"));
+    // The first session's prompt after show, where it reads Ctrl-D, then
+    // the second's: a key typed before that one would be the first's.
+    ASSERT_TRUE(session.shows("nimbrel-sim> "));
+    ASSERT_TRUE(session.shows("nimbrel-sim> "));
+    session.type("\x04");
+    ASSERT_TRUE(session.endsWith(exitedWith(0)));
+    const std::string& screen = session.screen();
+    const std::size_t banner = screen.find("; type help, or quit or Ctrl-D to end");
+    ASSERT_NE(banner, std::string::npos) << screen;
+    EXPECT_EQ(screen.find("; type help", banner + 1), std::string::npos) << screen;
+}
+
+// On a terminal a long message wraps at its spaces to the terminal's width,
+// what goes on indented; elsewhere it is one line (rejected.unknown_command,
+// files.timeline_not_svg_*). Each case: the program's arguments, the keys
+// typed, its exit status and the message as one line.
+struct LongMessage {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* keys;
+    int status;
+    std::string message;
+};
+
+void PrintTo(const LongMessage& message, std::ostream* out) {
+    *out << message.name;
+}
+
+class Wrapped : public testing::TestWithParam<LongMessage> {};
+
+TEST_P(Wrapped, ToTheTerminalsWidth) {
+    const LongMessage& wanted = GetParam();
+    Launch launch;
+    launch.arguments = wanted.arguments;
     launch.columns = 50;
     TerminalSession session(launch);
     ASSERT_TRUE(session.started());
-    session.type("bost 0 0.5\r\x04");
-    ASSERT_TRUE(session.endsWith(exitedWith(0)));
-    // After the terminal's echo of the keys typed ahead, and the banner.
-    ASSERT_TRUE(session.shows("nimbrel-sim> bost 0 0.5"));
-    ASSERT_TRUE(session.shows("\r\n"));
-    std::string shown;
-    ASSERT_TRUE(session.showsUpTo("\r\nnimbrel-sim> ", shown));
+    session.type(wanted.keys);
+    ASSERT_TRUE(session.endsWith(exitedWith(wanted.status)));
+    // Its first line, after the terminal's echo of the keys typed ahead and
+    // the banner; then each line that goes on.
+    const std::string& screen = session.screen();
+    const std::size_t first = screen.find(wanted.message.substr(0, 24));
+    ASSERT_NE(first, std::string::npos) << screen;
     std::string joined;
     std::size_t lines = 0;
-    for (std::size_t from = 0; from <= shown.size(); ++lines) {
-        std::size_t end = shown.find("\r\n", from);
+    for (std::size_t from = first;; ++lines) {
+        const std::size_t end = screen.find("\r\n", from);
         if (end == std::string::npos)
-            end = shown.size();
-        std::string line = shown.substr(from, end - from);
-        from = end + 2;
+            break;
+        const std::string line = screen.substr(from, end - from);
+        if (lines > 0 && !line.starts_with("  "))
+            break;
         EXPECT_LE(line.size(), 49u) << line;
-        if (lines > 0) {
-            EXPECT_EQ(line.substr(0, 2), "  ") << line;
-            joined += ' ' + line.substr(2);
-        } else {
-            joined = line;
-        }
+        joined += lines > 0 ? " " + line.substr(2) : line;
+        from = end + 2;
     }
-    EXPECT_GT(lines, 2u) << shown;
-    EXPECT_EQ(joined,
-              "<stdin>:1: unknown command \"bost\"; the commands are load, release, unload, "
-              "match, event, cars, boost, car, set, run, expect, show, help, quit, exit");
+    EXPECT_GT(lines, 2u) << screen;
+    EXPECT_EQ(joined, wanted.message);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, Wrapped,
+    testing::Values(
+        LongMessage{"AtThePrompt",
+                    {},
+                    "bost 0 0.5\r\x04",
+                    0,
+                    "<stdin>:1: unknown command \"bost\"; the commands are load, release, unload, "
+                    "match, event, cars, boost, car, set, run, expect, show, help, quit, exit"},
+        LongMessage{"OnTheCommandLine",
+                    {"--timeline", "t.png"},
+                    "",
+                    2,
+                    "nimbrel-sim: the timeline is an SVG picture: its file name must end in "
+                    ".svg, not \"t.png\"; write t.svg, and make a PNG from it with rsvg-convert "
+                    "t.svg -o t.png"}),
+    [](const testing::TestParamInfo<LongMessage>& info) { return info.param.name; });
 
 // With standard input a file, the program plays it as a script even on a
 // terminal: no banner, no prompt, and the status of its first failure.
