@@ -12,18 +12,11 @@
 #include "script/stream_lines.h"
 #include "session/event_log.h"
 #include "session/session.h"
+#include "support/text_lines.h"
 
 using namespace nimbrel_sim;
 
 namespace {
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 struct Played {
     int status;

@@ -10,19 +10,12 @@
 #include <vector>
 
 #include "script/messages.h"
+#include "support/text_lines.h"
 
 using nimbrel_sim::Messages;
 using nimbrel_sim::wrapMessage;
 
 namespace {
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 TEST(WrapMessage, BreaksAtSpacesAndIndentsWhatGoesOn) {
     struct Case {
