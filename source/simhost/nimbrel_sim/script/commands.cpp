@@ -63,7 +63,7 @@ struct Arguments {
     sim::World& world() const { return context.session.world(); }
 
     void expectCount(std::size_t minimum, std::size_t maximum) const;
-    // One line on standard error, after what standard output holds so far;
+    // A message on standard error, after what standard output holds so far;
     // the command goes on.
     void warn(const std::string& text) const {
         context.messages.say(std::string(context.where) + ": warning: " + text);
