@@ -179,7 +179,9 @@ Options parseCommandLine(const std::vector<std::string>& arguments) {
         } else if (name == "--version" && equals == std::string::npos) {
             options.version = true;
         } else if (isSwitch(name)) {
-            throw UsageError(name + " takes no value, not " + argument);
+            std::string refusal = name + " takes no value, not ";
+            refusal += argument;
+            throw UsageError(refusal);
         } else {
             throw UsageError(unknownOption(argument, name));
         }
