@@ -18,7 +18,8 @@ if(NIMBREL_GTEST_SOURCE_DIR)
                      EXCLUDE_FROM_ALL SYSTEM)
 elseif(NIMBREL_GTEST_ARCHIVE)
     include(FetchContent)
-    FetchContent_Declare(googletest SYSTEM URL ${NIMBREL_GTEST_ARCHIVE})
+    # Verified whatever CMake's default: before CMake 3.31 it verified nothing.
+    FetchContent_Declare(googletest SYSTEM URL ${NIMBREL_GTEST_ARCHIVE} TLS_VERIFY ON)
     FetchContent_MakeAvailable(googletest)
 endif()
 # Either way it names its targets GTest::gtest and GTest::gtest_main, as an

@@ -6,8 +6,9 @@ Each workflow must parse as YAML and have jobs; a job that calls another
 workflow of the repository must name one that exists and may be called; a
 file of the repository that a step runs (.ci/..., cmake/...) must exist; every
 artifact a job downloads must be uploaded by a job it needs; and the release
-must be made by a tag v..., publish only after every other job, and refuse to
-go on when the tag is not the project's version.
+must be made by a tag v..., publish only after every other job, refuse to go
+on when the tag is not the project's version, and check the zips against
+their SHA256SUMS before it publishes them.
 """
 
 import pathlib
@@ -87,6 +88,12 @@ def main(workflow_dir, root):
         version_steps = " ".join(step.get("run", "") for step in jobs.get("version", {}).get("steps", []))
         if ".ci/check-release-tag.cmake" not in version_steps:
             problems.append("release.yml: the job version does not check the tag")
+        publish_steps = [step.get("run", "") for step in jobs.get("publish", {}).get("steps", [])]
+        gathers = [i for i, run in enumerate(publish_steps) if ".ci/gather-release.cmake" in run]
+        publishes = [i for i, run in enumerate(publish_steps) if "gh release" in run]
+        if not gathers or not publishes or min(gathers) > min(publishes):
+            problems.append("release.yml: the job publish does not check the zips against their "
+                            "SHA256SUMS (.ci/gather-release.cmake) before it publishes")
 
     for problem in problems:
         print(problem)

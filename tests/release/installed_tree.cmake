@@ -1,6 +1,7 @@
 # Installs this build into an empty folder and checks that the folder holds
 # the module as it was built, LICENSE, CHANGELOG.md and the players'
-# INSTALL.txt, and nothing else.
+# INSTALL.txt, and nothing else, and that the guide says the module is a test
+# build, not for the game.
 #
 #   -DBINARY_DIR=...  this build's folder
 #   -DCONFIG=...      the configuration to install
@@ -39,5 +40,19 @@ endif()
 
 # The players' guide, for this version: the module's place, the switch and the
 # range.
-require_texts("${SCRATCH}/INSTALL.txt" "Nimbrel ${VERSION}\n" "folder from which the host loads its"
+set(guide "${SCRATCH}/INSTALL.txt")
+require_texts("${guide}" "Nimbrel ${VERSION}\n" "folder from which the host loads its"
               "nimbrel_enabled" "nimbrel_boost_range" "(75,100)")
+
+# A build that runs these tests is on the simulated SDK: its guide says, before
+# it tells how to install the module, that the module is not for the game and
+# which zip holds the one that is.
+file(READ "${guide}" content)
+string(FIND "${content}" "\nInstalling\n" installing)
+foreach(text IN ITEMS "it is NOT for the game" "Nimbrel-${VERSION}-win64.zip")
+    string(FIND "${content}" "${text}" at)
+    if(at EQUAL -1 OR at GREATER installing)
+        message(FATAL_ERROR "${guide} of a test build does not say \"${text}\" before it tells "
+                            "how to install the module:\n${content}")
+    endif()
+endforeach()

@@ -5,13 +5,9 @@
 #include <utility>
 
 #if defined(_WIN32)
-#if !defined(WIN32_LEAN_AND_MEAN)
-#define WIN32_LEAN_AND_MEAN
-#endif
-#if !defined(NOMINMAX)
-#define NOMINMAX
-#endif
 #include <windows.h>
+
+#include "missing_imports.h"
 #else
 #include <dlfcn.h>
 #endif
@@ -32,6 +28,10 @@ std::string lastErrorText() {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.')) {
         text.pop_back();
     }
+    // Some texts leave the file to an insert ("%1 is not a valid Win32
+    // application"); the caller names the file already.
+    if (const std::size_t insert = text.find("%1"); insert != std::string::npos)
+        text.replace(insert, 2, "the file");
     return text;
 }
 #endif
@@ -68,6 +68,8 @@ std::unique_ptr<ModuleLibrary> ModuleLibrary::open(const std::filesystem::path& 
     // beside it.
     const std::filesystem::path absolute = std::filesystem::absolute(path);
 #if defined(_WIN32)
+    if (const std::string missing = missingImports(absolute); !missing.empty())
+        throw std::runtime_error(missing);
     HMODULE handle =
         LoadLibraryExW(absolute.wstring().c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (handle == nullptr)

@@ -11,7 +11,9 @@ namespace module_loader {
 class ModuleLibrary {
 public:
     // Throws std::runtime_error with the platform's reason when the file
-    // cannot be loaded.
+    // cannot be loaded, a reason that leaves the file to the caller to name.
+    // A file that imports what the SDK library lacks is refused with the
+    // names of those imports, before any of its code runs.
     static std::unique_ptr<ModuleLibrary> open(const std::filesystem::path& path);
 
     ModuleLibrary(const ModuleLibrary&) = delete;
