@@ -13,6 +13,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -144,8 +145,8 @@ termios startingMode() {
 // "fg", it gives the job the terminal again and continues it.
 [[noreturn]] void runShell(const std::vector<std::string>& command,
                            const std::optional<std::filesystem::path>& input,
-                           const std::optional<std::filesystem::path>& directory, int commands,
-                           int reports) {
+                           const std::optional<std::filesystem::path>& directory,
+                           const std::vector<int>& ignoredSignals, int commands, int reports) {
     FILE* told = fdopen(commands, "r");
     const auto report = [&](const std::string& line) {
         const std::string text = line + "\n";
@@ -167,6 +168,11 @@ termios startingMode() {
         setpgid(0, 0);
         tcsetpgrp(STDIN_FILENO, getpid());
         signal(SIGTTOU, SIG_DFL);
+        for (const int ignored : ignoredSignals)
+            signal(ignored, SIG_IGN);
+        // A signal whose own action dumps core ends the program without one.
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
         // The shell keeps the terminal as its own standard input, for the
         // job control above.
         if (input) {
@@ -216,13 +222,17 @@ struct Launch {
     // Standard input comes from there, as with `nimbrel-sim < FILE`; the
     // terminal stays the program's own.
     std::optional<std::filesystem::path> inputFile;
+    // The person's editrc, as $EDITRC names it; none by default.
+    std::optional<std::filesystem::path> editrc;
+    // Started with these signals ignored, as with `nohup`.
+    std::vector<int> ignoredSignals;
+    // The width of the terminal's window.
+    unsigned short columns = 80;
     // Typed, and taken in by the terminal's line mode, before the program
     // starts. They must end the session: the terminal's line mode shows that
     // it has taken a Ctrl-D only by the line typed after it, which the
     // session never reads.
     std::string keysBeforeStart;
-    // The terminal's width.
-    unsigned short columns = 80;
     // The program's current directory; the test's when none.
     std::optional<std::filesystem::path> directory;
 };
@@ -281,8 +291,12 @@ public:
             }
             setenv("TERM", "xterm", 1);
             setenv("HOME", home.c_str(), 1);
-            unsetenv("EDITRC");
-            runShell(command, launch.inputFile, launch.directory, commands[0], reports[1]);
+            if (launch.editrc)
+                setenv("EDITRC", launch.editrc->c_str(), 1);
+            else
+                unsetenv("EDITRC");
+            runShell(command, launch.inputFile, launch.directory, launch.ignoredSignals,
+                     commands[0], reports[1]);
         }
         close(commands[0]);
         close(reports[1]);
@@ -451,6 +465,13 @@ public:
     // it, and the program stops at its next write once the pipe is full.
     void holdOutput() { outputHeld_ = true; }
     void releaseOutput() { outputHeld_ = false; }
+    // The reader of the pipe goes, as `head` does once it has read enough.
+    void closeOutput() {
+        if (outputPipe_ >= 0)
+            close(outputPipe_);
+        outputPipe_ = -1;
+        outputEnded_ = true;
+    }
 
     // Waits until `text` comes on standard output after what earlier waits
     // found there, and moves past it.
@@ -916,14 +937,46 @@ TEST(Prompt, StandardInputFromAFileKeepsTheStatusOfAScript) {
 TEST(Prompt, EditsTheLineAndRecallsEarlierOnesWithUp) {
     TerminalSession session;
     ASSERT_TRUE(session.started());
-    // Up brings the first line back; run again, it fails again, as line 2.
-    // Ctrl-A goes to the start of the line, where the missing letter goes in.
-    // Each failure is reported and forgiven.
-    session.type("expect timers 7\r\x1b[A\rhow\x01s\r\x04");
+    // Up brings the first line back past the empty ones, which are no
+    // history; run again, it fails again, as line 4. Ctrl-A goes to the
+    // start of the line, where the missing letter goes in. Each failure is
+    // reported and forgiven.
+    session.type("expect timers 7\r\r   \r\x1b[A\rhow\x01s\r\x04");
     ASSERT_TRUE(session.endsWith(exitedWith(0)));
     EXPECT_TRUE(session.shows("<stdin>:1: expected 7 pending timers, got 0"));
-    EXPECT_TRUE(session.shows("<stdin>:2: expected 7 pending timers, got 0"));
-    EXPECT_TRUE(session.shows("-- <stdin>:3 at 0.000000 s --"));
+    EXPECT_TRUE(session.shows("<stdin>:4: expected 7 pending timers, got 0"));
+    EXPECT_TRUE(session.shows("-- <stdin>:5 at 0.000000 s --"));
+}
+
+// Standard output into a pipe whose reader has gone: the session ends at
+// once, as a run that cannot write does, with status 2 and the line that
+// says why, and does not play on unseen.
+TEST(Prompt, EndsWhenStandardOutputCannotBeWritten) {
+    Launch launch;
+    launch.outputThroughPipe = true;
+    TerminalSession session(launch);
+    ASSERT_TRUE(session.started());
+    session.closeOutput();
+    session.type("show\rexpect timers 1\r\x04");
+    ASSERT_TRUE(session.endsWith(exitedWith(2)));
+    EXPECT_TRUE(session.shows("nimbrel-sim: cannot write standard output\r\n"));
+    EXPECT_FALSE(session.everShowed("expected 1 pending timer")) << session.screen();
+    EXPECT_TRUE(session.inModeBefore());
+}
+
+// The person's own key bindings apply, as in other programs that edit lines
+// with libedit: here Ctrl-T goes to the start of the line, where the missing
+// letter goes in, instead of swapping two letters.
+TEST(Prompt, TakesTheBindingsOfThePersonsEditrc) {
+    const TemporaryFile editrc("editrc");
+    std::ofstream(editrc.path()) << "bind ^T ed-move-to-beg\n";
+    Launch launch;
+    launch.editrc = editrc.path();
+    TerminalSession session(launch);
+    ASSERT_TRUE(session.started());
+    session.type("how\x14s\r\x04");
+    ASSERT_TRUE(session.endsWith(exitedWith(0)));
+    EXPECT_TRUE(session.shows("-- <stdin>:1 at 0.000000 s --"));
 }
 
 TEST(Prompt, CtrlCDropsTheLineAndTheSessionGoesOn) {
@@ -1183,6 +1236,41 @@ INSTANTIATE_TEST_SUITE_P(Interrupt, RunAtThePrompt,
                              return info.param.name;
                          });
 
+// A terminal that wraps at its last column would leave a row behind at each
+// redraw of a line that fills it: the line keeps that column free, cut to
+// the width that is left, and so does the blank that wipes it.
+TEST(Progress, LeavesTheTerminalsLastColumnFree) {
+    Launch launch;
+    launch.arguments = {"--trace"};
+    launch.outputThroughPipe = true;
+    launch.columns = 40;
+    TerminalSession session(launch);
+    ASSERT_TRUE(session.started());
+    session.type("cars 1000\rmatch offline\rload\rrun 100000\r");
+    ASSERT_TRUE(session.shows("\rclock "));
+    session.holdOutput();
+    ASSERT_TRUE(session.interrupts());
+    session.releaseOutput();
+    // Only the message's start: on so narrow a terminal the rest wraps,
+    // where the clock reached decides.
+    const std::string stopped = "<stdin>:4: run interrupted";
+    ASSERT_TRUE(session.shows(stopped));
+
+    // From the line's first drawing to the message after its wipe, each
+    // piece that a carriage return starts is drawn from the row's start.
+    const std::string& screen = session.screen();
+    const std::size_t first = screen.find("\rclock ");
+    const std::string drawn = screen.substr(first + 1, screen.rfind(stopped) - first - 1);
+    std::size_t widest = 0;
+    std::istringstream pieces(drawn);
+    for (std::string piece; std::getline(pieces, piece, '\r');)
+        widest = std::max(widest, piece.size());
+    EXPECT_EQ(widest, 39u) << drawn;
+    ASSERT_TRUE(session.shows("nimbrel-sim> "));
+    session.type("\x04");
+    ASSERT_TRUE(session.endsWith(exitedWith(0)));
+}
+
 // Outside the prompt, an interrupt ends the program as it ends any, after
 // the run stops: the timeline recorded so far is written, and the shell sees
 // the program end by SIGINT (status 130). Here too a trace through a held
@@ -1286,10 +1374,29 @@ TEST_P(EndingSignal, PutsTheTerminalBackAndEndsTheProgramAsItWould) {
     EXPECT_TRUE(session.inModeBefore());
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, testing::Values(SIGTERM, SIGHUP),
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGABRT),
                          [](const testing::TestParamInfo<int>& info) {
                              return std::string(sigabbrev_np(info.param));
                          });
+
+// Started with hangups ignored (nohup), the program keeps ignoring them, as
+// it would without the keeper of the terminal: a hangup ends nothing.
+TEST(TerminalMode, AHangupThatTheProgramWasStartedToIgnoreStaysIgnored) {
+    Launch launch;
+    launch.ignoredSignals = {SIGHUP};
+    TerminalSession session(launch);
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.reachesEditorMode());
+    const std::optional<pid_t> program = session.program();
+    ASSERT_TRUE(program);
+    // A signal that is handled stays pending until the program takes it,
+    // before it can read a key typed after it.
+    kill(*program, SIGHUP);
+    session.type("show\r\x04");
+    ASSERT_TRUE(session.endsWith(exitedWith(0)));
+    EXPECT_TRUE(session.shows("-- <stdin>:1 at 0.000000 s --"));
+    EXPECT_TRUE(session.inModeBefore());
+}
 
 TEST(TerminalMode, IsPutBackAtCtrlZAndTheEditorsAgainAtFg) {
     TerminalSession session;
@@ -1302,7 +1409,8 @@ TEST(TerminalMode, IsPutBackAtCtrlZAndTheEditorsAgainAtFg) {
     EXPECT_TRUE(session.inModeBefore());
     session.continueInForeground();
     ASSERT_TRUE(session.reachesEditorMode());
-    // The line typed before the stop is still there.
+    // The line typed before the stop is drawn again, and is still there.
+    EXPECT_TRUE(session.shows("nimbrel-sim> show"));
     session.type("\r\x04");
     ASSERT_TRUE(session.endsWith(exitedWith(0)));
     EXPECT_TRUE(session.shows("-- <stdin>:1 at 0.000000 s --"));

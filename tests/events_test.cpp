@@ -106,6 +106,36 @@ TEST(EventLines, OneMatchLineByLine) {
     EXPECT_EQ(played.out, expected);
 }
 
+// The range holds both its ends: a car hidden at either end is in it, and
+// one just past the end is outside.
+TEST(EventLines, ACarAtEitherEndOfTheRangeIsInIt) {
+    const Played played = playWithEvents(
+        "cars 4\n"
+        "boost 0 0.1\n"
+        "boost 1 0.5\n"
+        "boost 2 0.7\n"
+        "boost 3 0.7\n"
+        "set nimbrel_boost_range (10,70)\n"
+        "match offline\n"
+        "load\n"
+        "boost 3 0.70000005\n"
+        "run 0.1\n");
+    ASSERT_EQ(played.status, 0) << played.err;
+    const std::vector<std::string> expected = {
+        "0.000000 cars 4, all shown",
+        "0.000000 game offline match",
+        "0.000000 plug-in loaded",
+        "0.000000 plug-in on",
+        "0.000000 range 10-70 % (nimbrel_boost_range \"(10,70)\")",
+        "0.000000 car 0 hidden (fill 10 % in 10-70 %)",
+        "0.000000 car 1 hidden (fill 50 % in 10-70 %)",
+        "0.000000 car 2 hidden (fill 70 % in 10-70 %)",
+        "0.000000 car 3 hidden (fill 70 % in 10-70 %)",
+        "0.100000 car 3 shown (fill 70.000005 % outside 10-70 %)",
+    };
+    EXPECT_EQ(played.out, expected);
+}
+
 // A state the module should never leave, but a host reports what it finds:
 // flags that disagree are neither hidden nor shown.
 TEST(EventLines, FlagsThatDisagreeAreHalfHidden) {

@@ -56,8 +56,8 @@ TEST(Ciede2000, AgreesWithThePublishedTestData) {
 }
 
 // A run that shows every context of the strip, each kind of game with and
-// without its event and every state of the plug-in, and a car hidden inside
-// the band and outside it.
+// without its event and every state of the plug-in, and a car hidden and
+// one half hidden, each inside the band and outside it.
 RecordedRun everyContext() {
     RecordedRun run;
     run.name = "colours.nsim";
@@ -83,6 +83,9 @@ RecordedRun everyContext() {
                         {acting, CarState{true, true, 0.5f, 1, 1}},
                         {acting + 1'000'000, CarState{true, true, 0.5f, 0, 0}}});
     run.cars.push_back({{0, CarState{true, true, 0.2f, 1, 1}}});
+    run.cars.push_back({{0, CarState{true, true, 0.5f, 1, 0}},
+                        {acting, CarState{true, true, 0.5f, 0, 1}},
+                        {acting + 1'000'000, CarState{true, true, 0.5f, 1, 0}}});
     return run;
 }
 
@@ -159,9 +162,9 @@ TEST(TimelineColours, EveryStripBandAndLegendColourStandsApartFromEveryOther) {
     }
     // The fixture shows what the test is about: a hidden span over the band,
     // and at least the five kinds of game plain and hatched, the plug-in's
-    // five states, the band and the hidden hatch.
+    // five states, the band and the hatches of hidden and half-hidden cars.
     EXPECT_TRUE(hatchOverBand);
-    EXPECT_GE(colours.size(), 17u);
+    EXPECT_GE(colours.size(), 18u);
 
     for (auto first = colours.begin(); first != colours.end(); ++first) {
         for (auto second = std::next(first); second != colours.end(); ++second) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 #include <ostream>
 #include <random>
 #include <string>
@@ -193,6 +194,60 @@ TEST(SectionLayout, PlacedLabelsKeepClearOfOneAnotherAndOfTheLines) {
     EXPECT_GT(placed, 20);
     EXPECT_LT(placed, static_cast<int>(layout.marks().size()));
 }
+
+// Commands whose labels are wider than the picture find no row anywhere, so
+// each gets a number wherever it stands.
+struct TagCase {
+    const char* name;
+    std::vector<sim::Micros> at;
+    std::vector<std::string> tags;
+};
+
+void PrintTo(const TagCase& tagCase, std::ostream* out) {
+    *out << tagCase.name;
+}
+
+// Crowds of commands, each of `count` commands a microsecond apart from
+// `first`, which the picture cannot tell apart.
+struct Crowd {
+    sim::Micros first;
+    int count;
+};
+
+std::vector<sim::Micros> crowds(std::initializer_list<Crowd> groups) {
+    std::vector<sim::Micros> at;
+    for (const Crowd& crowd : groups) {
+        for (int command = 0; command < crowd.count; ++command)
+            at.push_back(crowd.first + command);
+    }
+    return at;
+}
+
+class NumberTags : public ::testing::TestWithParam<TagCase> {};
+
+// A tag that numbers one command reads as that number; markers close
+// together share a tag from their first number to their last, which stays
+// inside the picture at either end of the run.
+TEST_P(NumberTags, GiveALoneCommandItsNumberAndACrowdItsFirstAndLast) {
+    std::vector<Mark> marks;
+    for (const sim::Micros at : GetParam().at)
+        marks.push_back({at, std::string(120, 'w')});
+    const SectionLayout layout(runOf(10'000'000, marks), 0, plotLeft, false);
+    std::vector<std::string> tags;
+    for (const SectionLayout::NumberTag& tag : layout.numberTags())
+        tags.push_back(tag.text);
+    EXPECT_EQ(tags, GetParam().tags);
+    expectEveryNumberTaggedNearItsMarks(layout);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Markers, NumberTags,
+    ::testing::Values(
+        TagCase{"Alone", {5'000'000}, {"1"}},
+        TagCase{"Apart", {1'000'000, 5'000'000, 9'000'000}, {"1", "2", "3"}},
+        TagCase{"CrowdThenAlone", {1'000'000, 1'010'000, 1'020'000, 9'000'000}, {"1-3", "4"}},
+        TagCase{"CrowdsAtBothEnds", crowds({{0, 99}, {10'000'000 - 21, 21}}), {"1-99", "100-120"}}),
+    [](const ::testing::TestParamInfo<TagCase>& info) { return std::string(info.param.name); });
 
 // A crowd of commands in one moment cannot take the room of a command that
 // stands alone. Those that find no row get numbers beside their markers,

@@ -70,6 +70,39 @@ inline std::string unescaped(std::string_view text) {
     return out;
 }
 
+// A straight piece of a path, from (x1, y1) to (x2, y2).
+struct Segment {
+    double x1;
+    double y1;
+    double x2;
+    double y2;
+};
+
+// The pieces that a path's data draws with its moves (M), and its
+// horizontal (H) and vertical (V) lines, in order.
+inline std::vector<Segment> segmentsOf(const std::string& path) {
+    std::istringstream data(path);
+    std::vector<Segment> segments;
+    double x = 0;
+    double y = 0;
+    char command = 0;
+    while (data >> command) {
+        double to = 0;
+        data >> to;
+        if (command == 'M') {
+            x = to;
+            data >> y;
+        } else if (command == 'H') {
+            segments.push_back({x, y, to, y});
+            x = to;
+        } else if (command == 'V') {
+            segments.push_back({x, y, x, to});
+            y = to;
+        }
+    }
+    return segments;
+}
+
 // A rectangle as drawn, in drawing order: where it lies, its fill (a colour
 // or "url(#id)" of a pattern) and its tooltip.
 struct Rect {
@@ -182,24 +215,8 @@ private:
     void readPath(std::string_view tag) {
         // Once: a path may be long, and its attributes follow its data.
         const double half = halfStroke(tag);
-        std::istringstream data(attribute(tag, "d").value());
-        double x = 0;
-        double y = 0;
-        char command = 0;
-        while (data >> command) {
-            double to = 0;
-            data >> to;
-            if (command == 'M') {
-                x = to;
-                data >> y;
-            } else if (command == 'H') {
-                addStroke(x, y, to, y, half, "path");
-                x = to;
-            } else if (command == 'V') {
-                addStroke(x, y, x, to, half, "path");
-                y = to;
-            }
-        }
+        for (const Segment& segment : segmentsOf(attribute(tag, "d").value()))
+            addStroke(segment.x1, segment.y1, segment.x2, segment.y2, half, "path");
     }
     void readPolygon(std::string_view tag) {
         std::istringstream points(attribute(tag, "points").value());

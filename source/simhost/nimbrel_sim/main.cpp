@@ -2,6 +2,7 @@
 // through its whole lifecycle from scripts, and reports what it did.
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -149,6 +150,12 @@ int main(int argc, char** argv) {
     // megabytes.
     std::ios::sync_with_stdio(false);
     const Messages messages(std::cout, std::cerr, standardErrorColumns);
+#if !defined(_WIN32)
+    // A pipe whose reader has gone is a write that fails, as a full disk is,
+    // and the run fails with the line that says so instead of ending by the
+    // signal without a word.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     try {
         const Options options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
         if (options.help) {

@@ -20,14 +20,18 @@ namespace {
 
 // The next line, or nothing at the end of the input or when it cannot be
 // read, which is reported and makes `status` a rejection unless it tells of
-// an earlier failure.
+// an earlier failure. Nothing too once `out` has failed: the script ends
+// there, and the caller, who knows what `out` writes to, says so.
 std::optional<std::string> nextLine(const ScriptInput& input, std::size_t lineNumber,
                                     std::ostream& out, const Messages& messages, int& status) {
     std::string failure;
     try {
-        // What the last command printed comes before the next prompt.
+        // What the last command printed comes before the next prompt, and a
+        // person learns at once that it could not be written.
         if (input.lines.interactive())
             out << std::flush;
+        if (!out)
+            return std::nullopt;
         return input.lines.nextLine();
     } catch (const LineTooLong& tooLong) {
         failure = input.name + ":" + std::to_string(lineNumber) + ": " + tooLong.what();

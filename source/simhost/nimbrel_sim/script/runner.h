@@ -39,12 +39,13 @@ struct ScriptOutcome {
 // a refused load) is reported and forgotten: the session goes on, and ends
 // with 0. A host fault ends the session at once, interactive or not, with 2:
 // a real host would not have survived it. So does a line that cannot be
-// read. quit and exit end it as the end of its input does. An interrupt (see
-// InterruptCatcher) stops a run where it stands; at the prompt the session
-// then goes on, and the stop is no failure, while any other script ends
-// there, a run's stop reported. The host then leaves as at the end of the
-// script. Messages go to `err`, wrapped to `messageColumns` where it gives a
-// width.
+// read, and `out` once a write to it has failed (the caller reports that, as
+// it knows what `out` writes to). quit and exit end it as the end of its
+// input does. An interrupt (see InterruptCatcher) stops a run where it
+// stands; at the prompt the session then goes on, and the stop is no
+// failure, while any other script ends there, a run's stop reported. The
+// host then leaves as at the end of the script. Messages go to `err`,
+// wrapped to `messageColumns` where it gives a width.
 ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, std::ostream& out,
                         std::ostream& err, MessageColumns messageColumns = {});
 

@@ -27,6 +27,7 @@ TimelineLegend::TimelineLegend() {
           {Swatch::NullLine, "null in the car list"},
           {Swatch::Band, "active range"},
           {Swatch::Hidden, "car hidden (both flags 1)"},
+          {Swatch::HalfHidden, "car half hidden (flags neither both 0 nor both 1)"},
           {Swatch::OffScale, "fill off the scale, beyond the lane's edge"},
           {Swatch::Command, "script command"},
           {Swatch::Marker, "command without room for its label: its number in the key below"}}},
@@ -99,9 +100,12 @@ void TimelineLegend::drawSwatch(SvgDocument& svg, const Item& item, double top) 
                      fillStyle(bandColour) + " stroke=\"" + bandEdgeColour + "\"", item.text);
             break;
         case Swatch::Hidden:
+        case Swatch::HalfHidden: {
+            const HiddenLook& look = item.swatch == Swatch::Hidden ? hiddenLook : halfHiddenLook;
             svg.rect(left, top, swatchWidth, swatchHeight,
-                     hatchFill(hiddenHatch) + " stroke=\"" + hiddenColour + "\"", item.text);
+                     hatchFill(look.hatch) + " stroke=\"" + look.colour + "\"", item.text);
             break;
+        }
         case Swatch::OffScale:
             svg.line(left, top, left + swatchWidth, top, fillLineStyle());
             drawOffScaleMark(svg, centre, top, true, {});

@@ -24,6 +24,7 @@ private:
             NullLine,
             Band,
             Hidden,
+            HalfHidden,
             OffScale,
             Command,
             Marker,

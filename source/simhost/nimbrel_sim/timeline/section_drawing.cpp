@@ -116,19 +116,7 @@ private:
                          "fill=\"#ededed\"", "no " + name + " " + during(from, to));
             });
         const std::string bandEdges = drawBand(svg, car, rooms);
-        std::vector<std::pair<sim::Micros, sim::Micros>> hiddenSpans;
-        forEachRun<bool>(
-            lane, run_.end,
-            [](const std::optional<CarState>& state) {
-                return state && state->seen() == Seen::Hidden ? std::optional(true) : std::nullopt;
-            },
-            [&](sim::Micros from, sim::Micros to, bool) {
-                svg.rect(layout_.x(from), top, layout_.x(to) - layout_.x(from), laneHeight,
-                         hatchFill(hiddenHatch), name + " hidden " + during(from, to));
-                svg.rect(layout_.x(from), top + laneHeight - 5, layout_.x(to) - layout_.x(from), 5,
-                         fillStyle(hiddenColour));
-                hiddenSpans.emplace_back(from, to);
-            });
+        const std::vector<HiddenSpan> hiddenSpans = drawHiddenSpans(svg, car, name);
         drawGrid(svg, car);
         svg.path(bandEdges, std::string("stroke=\"") + bandEdgeColour + "\"");
         drawFillLine(svg, car, rooms);
@@ -136,13 +124,14 @@ private:
 
         // Tags in the hatch where the fill line leaves room, then the labels
         // of the fills off the scale, then the notes.
-        const double tagWidth = textWidth("hidden", tagSize, true);
-        for (const auto& [from, to] : hiddenSpans) {
+        for (const HiddenSpan& span : hiddenSpans) {
+            const HiddenLook& look = *span.look;
+            const double tagWidth = textWidth(look.tag, tagSize, true);
             if (const auto place =
-                    rooms.place(layout_.x(from) + 1, layout_.x(to) - 1, tagWidth, tagSize,
-                                layout_.x(from) + 4, {LaneRooms::Top, LaneRooms::Bottom})) {
-                svg.text(place->left, place->baseline, "hidden",
-                         textStyle(tagSize, hiddenColour, true));
+                    rooms.place(layout_.x(span.from) + 1, layout_.x(span.to) - 1, tagWidth, tagSize,
+                                layout_.x(span.from) + 4, {LaneRooms::Top, LaneRooms::Bottom})) {
+                svg.text(place->left, place->baseline, look.tag,
+                         textStyle(tagSize, look.colour, true));
             }
         }
         labelOffScale(svg, offScale, rooms);
@@ -155,6 +144,47 @@ private:
         }
     }
 
+    // A span in which the game does not show the car as it shows others: its
+    // look, and where it lies.
+    struct HiddenSpan {
+        sim::Micros from;
+        sim::Micros to;
+        const HiddenLook* look;
+    };
+
+    // A hatch over each span in which the car is hidden or half hidden, with
+    // a bar under it in the hatch's colour; a half-hidden span's tooltip
+    // gives the flags, which a module may have set to anything.
+    std::vector<HiddenSpan> drawHiddenSpans(SvgDocument& svg, std::size_t car,
+                                            const std::string& name) const {
+        using Flags = std::pair<std::uint32_t, std::uint32_t>;
+        std::vector<HiddenSpan> spans;
+        const double top = layout_.laneTop(car);
+        forEachRun<Flags>(
+            run_.cars[car], run_.end,
+            [](const std::optional<CarState>& state) {
+                return state && state->seen() != Seen::Shown
+                           ? std::optional(Flags(state->hidden2, state->hiddenSelf))
+                           : std::nullopt;
+            },
+            [&](sim::Micros from, sim::Micros to, const Flags& flags) {
+                const Seen seen = seenOf(flags.first, flags.second);
+                const HiddenLook& look = seen == Seen::Hidden ? hiddenLook : halfHiddenLook;
+                std::string what = name + " " + std::string(seenText(seen));
+                if (seen == Seen::HalfHidden) {
+                    what += " (hidden2 " + std::to_string(flags.first) + ", hiddenSelf " +
+                            std::to_string(flags.second) + ")";
+                }
+                const double left = layout_.x(from);
+                const double width = layout_.x(to) - left;
+                svg.rect(left, top, width, laneHeight, hatchFill(look.hatch),
+                         what + " " + during(from, to));
+                svg.rect(left, top + laneHeight - 5, width, 5, fillStyle(look.colour));
+                spans.push_back({from, to, &look});
+            });
+        return spans;
+    }
+
     // The range applies where it is active and the car exists; an empty
     // range has no band. Returns the band's edges, to be drawn over the
     // hatch of the hidden spans, which covers the band's colour.
@@ -164,8 +194,17 @@ private:
         // `edges` is returned.
         {
             auto bands = runsOf<BandKey>([&](sim::Micros from, sim::Micros to, const BandKey& key) {
-                const double upper = layout_.fillY(car, key.upper);
-                const double lower = layout_.fillY(car, key.lower);
+                double upper = layout_.fillY(car, key.upper);
+                double lower = layout_.fillY(car, key.lower);
+                // A range of one fill, (50,50), hides the cars at that fill:
+                // its band keeps a height that shows and takes the pointer,
+                // around that fill and inside the lane.
+                if (lower - upper < minimumBandHeight) {
+                    const double top = layout_.laneTop(car);
+                    upper = std::clamp((upper + lower - minimumBandHeight) / 2, top,
+                                       top + laneHeight - minimumBandHeight);
+                    lower = upper + minimumBandHeight;
+                }
                 const double left = layout_.x(from);
                 const double right = layout_.x(to);
                 svg.rect(left, upper, right - left, lower - upper, fillStyle(bandColour),

@@ -33,6 +33,8 @@ inline constexpr double axisHeight = 42;
 // edge is a fill off the scale.
 inline constexpr double fillScaleTop = 6;
 inline constexpr double fillScaleBottom = 9;
+// The least height of the active range's band, whose bounds may be equal.
+inline constexpr double minimumBandHeight = 3;
 
 // --- and its text sizes ---
 inline constexpr double titleSize = 17;

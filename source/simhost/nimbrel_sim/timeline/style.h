@@ -20,6 +20,7 @@ inline constexpr const char* nullLineColour = "#8a8a8a";
 inline constexpr const char* bandColour = "#c7d7f8";
 inline constexpr const char* bandEdgeColour = "#7aaee0";
 inline constexpr const char* hiddenColour = "#c0392b";
+inline constexpr const char* halfHiddenColour = "#7d3c98";
 inline constexpr const char* markColour = "#6b6b6b";
 inline constexpr const char* stripEdgeColour = "#9a9a9a";
 
@@ -36,9 +37,26 @@ struct Hatch {
     double lineWidth;
     double lineOpacity;
 };
-// Opaque, so that it reads alike over the lane's white and over the band.
-inline constexpr Hatch hiddenHatch{"hidden", 8, 45, "#fae6e4", 1, "#c0392b", 2.2, 0.45};
+// Opaque, so that each reads alike over the lane's white and over the band;
+// the half-hidden one's lines lean the other way, which tells the two apart
+// without their colours too.
+inline constexpr Hatch hiddenHatch{"hidden", 8, 45, "#fae6e4", 1, hiddenColour, 2.2, 0.45};
+inline constexpr Hatch halfHiddenHatch{
+    "halfHidden", 8, -45, "#f5ebff", 1, halfHiddenColour, 2.2, 0.45,
+};
 inline constexpr Hatch noEventHatch{"noEvent", 6, -45, nullptr, 0, "#333", 2, 0.9};
+
+// How a lane shows a car that the game does not show as it shows others:
+// hidden (both flags 1) or half hidden (any other pair but both 0). The
+// colour is that of the bar under the hatch and of the tag.
+struct HiddenLook {
+    const Hatch& hatch;
+    const char* colour;
+    const char* tag;
+};
+inline constexpr HiddenLook hiddenLook{hiddenHatch, hiddenColour, "hidden"};
+inline constexpr HiddenLook halfHiddenLook{halfHiddenHatch, halfHiddenColour, "half hidden"};
+
 // The <pattern> element of a hatch, and the fill that uses it.
 std::string patternDefinition(const Hatch& hatch);
 std::string hatchFill(const Hatch& hatch);

@@ -61,8 +61,8 @@ std::string renderTimelineSvg(const std::vector<RecordedRun>& runs) {
     std::string picture = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + px(pictureWidth) +
                           "\" height=\"" + px(height) + "\" viewBox=\"0 0 " + px(pictureWidth) +
                           " " + px(height) + "\" font-family=\"" + font + "\">\n";
-    picture +=
-        "<defs>" + patternDefinition(hiddenHatch) + patternDefinition(noEventHatch) + "</defs>\n";
+    picture += "<defs>" + patternDefinition(hiddenHatch) + patternDefinition(halfHiddenHatch) +
+               patternDefinition(noEventHatch) + "</defs>\n";
     picture += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
     picture += svg.body();
     picture += "</svg>\n";
