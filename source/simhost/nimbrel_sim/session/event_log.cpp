@@ -52,7 +52,8 @@ void EventLog::afterCommand() {
 
 EventLog::Context EventLog::readContext() const {
     const sim::World& world = session_.world();
-    return {world.gameKind(), world.eventPresent(), session_.libraryOpen(), session_.pluginView()};
+    return {world.gameKind(), world.eventPresent(), session_.libraryOpen(), session_.holdsPlugin(),
+            session_.pluginView()};
 }
 
 bool EventLog::reportContext() {
@@ -64,14 +65,15 @@ bool EventLog::reportContext() {
         line(now.eventPresent ? "event present" : "event none");
 
     // The host holds an object only while the library is open.
-    if (before.plugin && !now.plugin)
+    if (before.holdsPlugin && !now.holdsPlugin)
         line("plug-in released");
     if (before.libraryOpen && !now.libraryOpen)
         line("module unloaded");
-    if (!before.libraryOpen && now.libraryOpen && !now.plugin)
+    if (!before.libraryOpen && now.libraryOpen && !now.holdsPlugin)
         line("module loaded, no plug-in object");
-    if (!before.plugin && now.plugin)
-        line("plug-in loaded");
+    if (!before.holdsPlugin && now.holdsPlugin)
+        line(now.plugin ? "plug-in loaded"
+                        : "plug-in loaded, not a NimbrelPlugin: its state is not read");
     if (!now.plugin)
         return false;
     if (!before.plugin || now.plugin->runState != before.plugin->runState)

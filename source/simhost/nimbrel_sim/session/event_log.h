@@ -45,7 +45,8 @@ private:
         sim::GameKind kind;
         bool eventPresent;
         bool libraryOpen;
-        std::optional<PluginView> plugin;  // while the host holds a plug-in object
+        bool holdsPlugin;
+        std::optional<PluginView> plugin;  // while the host holds a NimbrelPlugin
     };
     struct Flags {
         std::uint32_t hidden2;

@@ -2,6 +2,9 @@
 
 #include "session/plugin_view.h"
 
+#include <string_view>
+#include <typeinfo>
+
 #include "plugin.h"
 
 namespace nimbrel_sim {
@@ -18,12 +21,26 @@ LoopState loopState(RunState state) {
     }
     return LoopState::Idle;
 }
+
+// The class's type information is the module's, not nimbrel-sim's (the module
+// defines its first virtual function), so the object's dynamic type is told
+// by the name the compiler gives that information.
+bool isNimbrelPlugin(const BakkesMod::Plugin::BakkesModPlugin& plugin) {
+#if defined(_MSC_VER)
+    constexpr std::string_view nimbrelPluginType = "class NimbrelPlugin";
+#else
+    constexpr std::string_view nimbrelPluginType = "13NimbrelPlugin";
+#endif
+    return typeid(plugin).name() == nimbrelPluginType;
+}
 }  // namespace
 
-PluginView viewOf(const BakkesMod::Plugin::BakkesModPlugin& plugin) {
-    // The host loads only modules whose descriptor names this class.
+std::optional<PluginView> viewOf(const BakkesMod::Plugin::BakkesModPlugin& plugin) {
+    if (!isNimbrelPlugin(plugin))
+        return std::nullopt;
     const auto& nimbrel = static_cast<const NimbrelPlugin&>(plugin);
-    return {loopState(nimbrel.runState), {nimbrel.boostRange.lower, nimbrel.boostRange.upper}};
+    return PluginView{loopState(nimbrel.runState),
+                      {nimbrel.boostRange.lower, nimbrel.boostRange.upper}};
 }
 
 }  // namespace nimbrel_sim

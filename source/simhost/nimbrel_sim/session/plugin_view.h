@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "bakkesmod/plugin/bakkesmodplugin.h"
@@ -34,7 +35,10 @@ struct PluginView {
 // The console variable whose text the plug-in reads its range from.
 inline constexpr std::string_view rangeVariable = "nimbrel_boost_range";
 
-// Reads the object as the class the host's descriptor check made sure of.
-PluginView viewOf(const BakkesMod::Plugin::BakkesModPlugin& plugin);
+// Reads the object's fields when it is a NimbrelPlugin; empty when it is of
+// another class. The host's descriptor check makes sure only of the class
+// name that a module gives, and modules of the tests' own give that name to
+// objects of other classes, whose fields these are not.
+std::optional<PluginView> viewOf(const BakkesMod::Plugin::BakkesModPlugin& plugin);
 
 }  // namespace nimbrel_sim

@@ -27,8 +27,9 @@ public:
     void unload() { module_.unload(); }
 
     bool libraryOpen() const { return module_.isOpen(); }
+    bool holdsPlugin() const { return module_.plugin() != nullptr; }
     // The loop state and range of the object the host holds; empty when it
-    // holds none.
+    // holds none, or one of another class than NimbrelPlugin.
     std::optional<PluginView> pluginView() const;
 
 private:

@@ -18,9 +18,11 @@ std::string gameText(const sim::World& world) {
 std::string pluginText(Session& session) {
     if (!session.libraryOpen())
         return "module not loaded";
+    if (!session.holdsPlugin())
+        return "module loaded, no plug-in object";
     const std::optional<PluginView> plugin = session.pluginView();
     if (!plugin)
-        return "module loaded, no plug-in object";
+        return "module loaded, its plug-in object is not a NimbrelPlugin";
     return loopStateText(plugin->runState) + "; " + rangeText(session.world(), plugin->boostRange);
 }
 
