@@ -14,8 +14,8 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <random>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -30,9 +30,12 @@
 #include "script/syntax.h"
 #include "session/session.h"
 #include "session/wording.h"
+#include "support/picture_parts.h"
 #include "support/recorded_lanes.h"
 #include "support/svg_picture.h"
 #include "timeline/recorder.h"
+#include "timeline/section_layout.h"
+#include "timeline/style.h"
 #include "timeline/svg.h"
 
 using namespace nimbrel_sim;
@@ -308,58 +311,17 @@ TEST(TimelinePicture, StripShowsEveryContextInItsLegendColour) {
               picture.fillsByTitle.end());
 }
 
-// The drawn texts of a one-section picture that are numbers: the key's,
-// under the axis's caption, and the tags' above the strip, "7" or "7-12".
-struct Numbers {
-    std::map<int, std::string> key;  // each number's text
-    std::set<int> tagged;
-};
-
-Numbers numbersOf(const Picture& picture) {
-    double captionBottom = 0;
-    double stripTop = 0;  // the strip's heading, under the legend's
-    for (const Box& label : picture.labels) {
-        if (label.what == "time (seconds of the match clock)")
-            captionBottom = std::max(captionBottom, label.bottom);
-        if (label.what == "game")
-            stripTop = std::max(stripTop, label.top);
-    }
-    const std::regex number("[0-9]+");
-    const std::regex tag("([0-9]+)(-([0-9]+))?");
-    Numbers numbers;
-    for (const Box& label : picture.labels) {
-        std::smatch parts;
-        if (label.top > captionBottom && std::regex_match(label.what, number)) {
-            // Its text starts on its line, to its right.
-            const Box* text = nullptr;
-            for (const Box& other : picture.labels) {
-                if (other.top == label.top && other.left > label.right &&
-                    (text == nullptr || other.left < text->left))
-                    text = &other;
-            }
-            EXPECT_NE(text, nullptr) << "key number " << label.what << " has no text";
-            numbers.key[std::stoi(label.what)] = text != nullptr ? text->what : "";
-        } else if (label.bottom < stripTop && std::regex_match(label.what, parts, tag)) {
-            const int from = std::stoi(parts[1]);
-            const int to = parts[3].matched ? std::stoi(parts[3]) : from;
-            EXPECT_LE(from, to) << label.what;
-            for (int at = from; at <= to; ++at)
-                EXPECT_TRUE(numbers.tagged.insert(at).second) << at << " tagged twice";
-        }
-    }
-    return numbers;
-}
-
 // Every command shows its text where a PNG of the picture keeps it: in the
 // label at its mark, or in the key, whose every number stands at a mark.
 void expectEveryCommandShown(const Picture& picture, const std::vector<std::string>& commands) {
-    const Numbers numbers = numbersOf(picture);
+    const picture_parts::Parts parts = picture_parts::partsOf(picture);
+    ASSERT_FALSE(parts.keys.empty()) << "no key";
     std::set<int> keyed;
-    for (const auto& [number, text] : numbers.key) {
+    for (const auto& [number, text] : parts.keys.back()) {
         keyed.insert(number);
         EXPECT_NE(text.find(" at "), std::string::npos) << number << ": " << text;
     }
-    EXPECT_EQ(keyed, numbers.tagged);
+    EXPECT_EQ(keyed, parts.tagged);
     if (!keyed.empty()) {
         EXPECT_EQ(*keyed.begin(), 1);
         EXPECT_EQ(*keyed.rbegin(), static_cast<int>(keyed.size()));
@@ -385,11 +347,12 @@ TEST(TimelinePicture, BusyScriptShowsEveryCommand) {
                               "(70,90)", "(80,100)", "(0,100)", "50", "(45,55)", "(40,100)"})
         commands.push_back("nimbrel_boost_range \"" + std::string(range) + "\"");
     expectEveryCommandShown(picture, commands);
-    EXPECT_FALSE(numbersOf(picture).key.empty()) << "the crowd of settings got no numbers";
+    EXPECT_FALSE(picture_parts::partsOf(picture).tagged.empty())
+        << "the crowd of settings got no numbers";
 }
 
-// A match of 200 cars, four times the cars of a lane group twenty times
-// over, with a crowd of settings, fills off the scale and a change of game.
+// A match of 200 cars, many screens tall, with a crowd of settings, fills off
+// the scale and a change of game.
 struct TallMatch {
     std::vector<std::string> lines;
     std::vector<std::string> commands;  // the texts the picture must show
@@ -431,7 +394,10 @@ TallMatch tallMatch() {
     return match;
 }
 
-TEST(TimelinePicture, TallMatchHasAnAxisEveryTenLanesAndShowsEveryCommand) {
+// Scrolled anywhere in the match, a screen shows an axis, the strip, and
+// every command's label or number, whose text the key at the top and at the
+// bottom gives.
+TEST(TimelinePicture, TallMatchShowsTheAxisTheStripAndEveryCommandOnEveryScreen) {
     const TallMatch match = tallMatch();
     std::string text;
     for (const std::string& line : match.lines)
@@ -442,38 +408,17 @@ TEST(TimelinePicture, TallMatchHasAnAxisEveryTenLanesAndShowsEveryCommand) {
     const Picture picture(svg);
     ASSERT_NO_FATAL_FAILURE(svg_picture::expectReadable(picture));
     expectEveryCommandShown(picture, match.commands);
-    EXPECT_FALSE(numbersOf(picture).key.empty()) << "the crowd of settings got no numbers";
-
-    // The rows of tick labels, from the top, and the lanes' names.
-    const std::regex tick("[0-9]+(\\.[0-9]+)? s");
-    const std::regex laneName("car [0-9]+");
-    std::map<double, std::vector<std::string>> axes;
-    std::vector<double> lanes;
-    for (const Box& label : picture.labels) {
-        if (std::regex_match(label.what, tick))
-            axes[label.top].push_back(label.what);
-        if (std::regex_match(label.what, laneName))
-            lanes.push_back(label.top);
-    }
-    ASSERT_EQ(lanes.size(), 200u);
-    ASSERT_FALSE(axes.empty());
-    const std::vector<std::string> allTicks = axes.rbegin()->second;
-    EXPECT_EQ(allTicks.front(), "0 s");
-    EXPECT_EQ(allTicks.back(), "8 s");
-    for (const auto& [top, labels] : axes)
-        EXPECT_EQ(labels, allTicks) << "the axis at " << top;
-    // At most ten lanes above each axis up to the one before, none under the last.
-    std::sort(lanes.begin(), lanes.end());
-    double previous = 0;
-    for (const auto& axis : axes) {
-        const double top = axis.first;
-        const auto above = std::count_if(
-            lanes.begin(), lanes.end(), [&](double lane) { return lane > previous && lane < top; });
-        EXPECT_GE(above, 1) << "the axis at " << top;
-        EXPECT_LE(above, 10) << "the axis at " << top;
-        previous = top;
-    }
-    EXPECT_LT(lanes.back(), axes.rbegin()->first);
+    const picture_parts::Parts parts = picture_parts::partsOf(picture);
+    EXPECT_FALSE(parts.tagged.empty()) << "the crowd of settings got no numbers";
+    ASSERT_EQ(parts.lanes.size(), 200u);
+    EXPECT_GT(parts.strips.size(), 20u);
+    // match, cars and load at 0 s, and the crowd, the online and the offline
+    // match later.
+    EXPECT_GE(parts.commandNames.size(), 4u);
+    ASSERT_FALSE(parts.axisTimes.empty());
+    EXPECT_EQ(parts.axisTimes.back().front(), "0 s");
+    EXPECT_EQ(parts.axisTimes.back().back(), "8 s");
+    picture_parts::expectEveryScreenReadable(picture, "the tall match");
 
     // Each fill off the scale is marked and labelled at its lane's edge.
     for (const char* fill : {"150 %", "-25 %", "NaN"}) {
@@ -485,5 +430,159 @@ TEST(TimelinePicture, TallMatchHasAnAxisEveryTenLanesAndShowsEveryCommand) {
         EXPECT_TRUE(labelled) << fill;
     }
 }
+
+// What a legend's entries name, by the legend's rows.
+struct Kinds {
+    std::set<std::string> lanes;
+    std::set<std::string> game;
+    std::set<std::string> plugin;
+
+    bool operator==(const Kinds& other) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Kinds& kinds) {
+    for (const auto& [heading, row] :
+         {std::pair{"lanes", &kinds.lanes}, std::pair{"game", &kinds.game},
+          std::pair{"plug-in", &kinds.plugin}}) {
+        out << heading << ":";
+        for (const std::string& kind : *row)
+            out << " [" << kind << "]";
+        out << "\n";
+    }
+    return out;
+}
+
+// The legend's entries: the words beside each swatch, under the row whose
+// bold heading stands on their line or above it.
+Kinds legendOf(const Picture& picture, double legendBottom) {
+    std::map<double, std::set<std::string>*> headings;
+    Kinds kinds;
+    for (const Box& label : picture.labels) {
+        if (!label.bold || label.left > 20 || label.top > legendBottom)
+            continue;
+        if (label.what == "lanes")
+            headings[label.top] = &kinds.lanes;
+        if (label.what == "game")
+            headings[label.top] = &kinds.game;
+        if (label.what == "plug-in")
+            headings[label.top] = &kinds.plugin;
+    }
+    for (const Box& label : picture.labels) {
+        const auto heading = headings.upper_bound(label.top + 0.5);
+        if (!label.bold && label.bottom < legendBottom && heading != headings.begin())
+            std::prev(heading)->second->insert(label.what);
+    }
+    return kinds;
+}
+
+// What the sections under the legend draw, each as the legend words it:
+// the lanes' lines, areas and marks by their colours and dashes, the
+// strip's spans by their names, the hatch of a game without its event.
+Kinds drawnUnder(const Picture& picture, double legendBottom) {
+    Kinds kinds;
+    for (const Box& stroke : picture.strokes) {
+        if (stroke.top < legendBottom)
+            continue;
+        const bool marker = stroke.what == "marker";
+        if (!marker && stroke.colour == fillLineColour && stroke.dash.empty())
+            kinds.lanes.insert("boost fill");
+        if (!marker && stroke.colour == nullLineColour && stroke.dash == "2,3")
+            kinds.lanes.insert("null in the car list");
+        if (marker && stroke.colour == fillLineColour)
+            kinds.lanes.insert("fill off the scale, beyond the lane's edge");
+        if (!marker && stroke.dash == "3,3")
+            kinds.lanes.insert("script command");
+        if (marker && stroke.colour == markColour)
+            kinds.lanes.insert("command without room for its label: its number in the key below");
+    }
+    for (const svg_picture::Rect& rect : picture.rects) {
+        if (rect.y < legendBottom)
+            continue;
+        if (rect.fill == bandColour)
+            kinds.lanes.insert("active range");
+        if (rect.fill == "url(#hidden)")
+            kinds.lanes.insert("car hidden (both flags 1)");
+        if (rect.fill == "url(#halfHidden)")
+            kinds.lanes.insert("car half hidden (flags neither both 0 nor both 1)");
+    }
+    // The strip's rows lie beside their headings.
+    for (const Box& heading : picture.labels) {
+        if (heading.bold || heading.top < legendBottom ||
+            (heading.what != "game" && heading.what != "plug-in"))
+            continue;
+        std::set<std::string>& row = heading.what == "game" ? kinds.game : kinds.plugin;
+        for (const svg_picture::Rect& rect : picture.rects) {
+            if (rect.y > heading.top || rect.y + rect.height < heading.bottom ||
+                rect.height != stripRowHeight)
+                continue;
+            if (rect.fill == "url(#noEvent)")
+                row.insert("no event");
+            const std::size_t from = rect.title.find(" from ");
+            if (from != std::string::npos) {
+                std::string name = rect.title.substr(0, from);
+                if (name.ends_with(", no event"))
+                    name.resize(name.size() - std::string_view(", no event").size());
+                row.insert(name);
+            }
+        }
+    }
+    return kinds;
+}
+
+struct LegendCase {
+    const char* name;
+    std::string script;
+    // What the picture must show, to mean something; nothing for the busy
+    // script, which shows most kinds.
+    std::optional<Kinds> shown;
+};
+
+void PrintTo(const LegendCase& legendCase, std::ostream* out) {
+    *out << legendCase.name;
+}
+
+class Legend : public ::testing::TestWithParam<LegendCase> {};
+
+TEST_P(Legend, ListsExactlyTheKindsThePictureDraws) {
+    std::string svg;
+    if (GetParam().script.empty()) {
+        ASSERT_NO_FATAL_FAILURE(drawBusyScript(svg));
+    } else {
+        std::istringstream script(GetParam().script);
+        ASSERT_NO_FATAL_FAILURE(drawScript(script, "legend.nsim", svg));
+    }
+    const Picture picture(svg);
+    const double legendBottom = picture_parts::legendBottomOf(picture);
+    const Kinds drawn = drawnUnder(picture, legendBottom);
+    EXPECT_EQ(legendOf(picture, legendBottom), drawn);
+    if (GetParam().shown)
+        EXPECT_EQ(drawn, *GetParam().shown);
+    else
+        EXPECT_GE(drawn.lanes.size() + drawn.game.size() + drawn.plugin.size(), 15u) << drawn;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, Legend,
+    ::testing::Values(
+        LegendCase{"BusyScript", "", std::nullopt},
+        // Loaded at 0 s: the plug-in was never seen unloaded, and no car was
+        // ever null, off the scale or without room for its command's label.
+        LegendCase{
+            "QuietMatch", "match offline\ncars 2\nboost 0 0.5\nboost 1 0.9\nload\nrun 2\n",
+            Kinds{{"boost fill", "active range", "car hidden (both flags 1)", "script command"},
+                  {"offline match"},
+                  {"on, hiding by range"}}},
+        // An event gone, then back, and a command at the very end, whose
+        // change lasts no time and is drawn nowhere but in its label.
+        LegendCase{
+            "NoEventAndALastCommand",
+            "cars 1\nboost 0 1.5\nrun 1\nevent none\nrun 1\nevent present\nrun 1\n"
+            "match online\n",
+            Kinds{{"boost fill", "fill off the scale, beyond the lane's edge", "script command"},
+                  {"no game", "no event"},
+                  {"module not loaded"}}},
+        // Without time there are no lanes, no strip and nothing to explain.
+        LegendCase{"ClockNeverMoved", "match offline\ncars 2\nload\n", Kinds{}}),
+    [](const ::testing::TestParamInfo<LegendCase>& info) { return info.param.name; });
 
 }  // namespace

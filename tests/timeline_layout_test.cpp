@@ -1,7 +1,8 @@
 // Where a section of the timeline picture puts things, without drawing it:
-// the ticks of the time axis and the axes between lanes, the rows of the
-// commands' labels, the numbers of the commands that found no room and their
-// key, the lanes and the fill's scale inside them.
+// the ticks of the time axis, the groups of lanes that repeat the commands
+// and the strip within a screen, the rows of the commands' labels, the
+// numbers of the commands that found no room and their key, the lanes and
+// the fill's scale inside them.
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ class Ticks : public ::testing::TestWithParam<TickCase> {};
 // A 1-2-5 step gives at most about a dozen ticks, from 0 to the run's end, and
 // a run shorter than a second, a microsecond even, spans a second.
 TEST_P(Ticks, StepOneTwoFiveFromTheStartToTheEnd) {
-    const SectionLayout layout(runOf(GetParam().end), 0, plotLeft, false);
+    const SectionLayout layout(runOf(GetParam().end), plotLeft, false);
     std::vector<std::string> labels;
     for (const SectionLayout::Tick& tick : layout.ticks())
         labels.push_back(tick.label);
@@ -81,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SectionLayout, CommandsOfOneInstantShareALabel) {
     const SectionLayout layout(
-        runOf(10'000'000, {{2'000'000, "match offline"}, {2'000'000, "load"}, {5'000'000, "x"}}), 0,
+        runOf(10'000'000, {{2'000'000, "match offline"}, {2'000'000, "load"}, {5'000'000, "x"}}),
         plotLeft, false);
     ASSERT_EQ(layout.marks().size(), 2u);
     EXPECT_EQ(layout.marks()[0].label, "match offline, load");
@@ -164,7 +165,7 @@ TEST(SectionLayout, PlacedLabelsKeepClearOfOneAnotherAndOfTheLines) {
         at += static_cast<sim::Micros>(random() % 400'000);
         marks.push_back({at, std::string(1 + random() % 30, 'w')});
     }
-    const SectionLayout layout(runOf(at, marks), 0, plotLeft, false);
+    const SectionLayout layout(runOf(at, marks), plotLeft, false);
     expectEveryNumberTaggedNearItsMarks(layout);
 
     int placed = 0;
@@ -232,7 +233,7 @@ TEST_P(NumberTags, GiveALoneCommandItsNumberAndACrowdItsFirstAndLast) {
     std::vector<Mark> marks;
     for (const sim::Micros at : GetParam().at)
         marks.push_back({at, std::string(120, 'w')});
-    const SectionLayout layout(runOf(10'000'000, marks), 0, plotLeft, false);
+    const SectionLayout layout(runOf(10'000'000, marks), plotLeft, false);
     std::vector<std::string> tags;
     for (const SectionLayout::NumberTag& tag : layout.numberTags())
         tags.push_back(tag.text);
@@ -262,7 +263,7 @@ TEST(SectionLayout, CommandsWithoutRoomAreNumberedAtTheirMarksAndInTheKey) {
             {10'000'000 + mark * 1000, "set nimbrel_boost_range " + std::to_string(mark)});
     }
     marks.push_back({60'000'000, "match online"});
-    const SectionLayout layout(runOf(100'000'000, marks, 2), 0, plotLeft, false);
+    const SectionLayout layout(runOf(100'000'000, marks, 2), plotLeft, false);
 
     ASSERT_EQ(layout.marks().size(), 61u);
     EXPECT_EQ(layout.marks().back().row, 0);
@@ -303,70 +304,141 @@ TEST(SectionLayout, CommandsWithoutRoomAreNumberedAtTheirMarksAndInTheKey) {
         EXPECT_DOUBLE_EQ(text.baseline, number.baseline);
     }
     // Under the last axis and its caption, inside the section.
+    ASSERT_EQ(layout.keyTops().size(), 1u);
     for (const CommandKey::Line& line : lines) {
-        EXPECT_GT(line.baseline - textAscent(line.size), layout.axisTops().back() + 34 + 4)
-            << line.text;
-        EXPECT_LT(line.baseline + textDescent(line.size), layout.top() + layout.height())
+        const double top = layout.keyTops().back() + line.baseline - textAscent(line.size);
+        EXPECT_GT(top, layout.lanesBottom() + 34 + 4) << line.text;
+        EXPECT_LT(layout.keyTops().back() + line.baseline + textDescent(line.size), layout.height())
             << line.text;
     }
 }
 
-// A time axis stands under every tenth lane that other lanes follow, and
-// under the last; the commands' lines break over the gaps that hold one.
-struct AxisCase {
+// The lanes come in groups, each headed by the rows of the commands' labels,
+// their markers and numbers and the strip, and followed by an axis; the next
+// group starts under that axis. A group is as large as a screen allows: from
+// a strip to the bottom of the next one is at most a screen's height, and
+// would be more with one lane more. How many lanes that is depends on the
+// rows of labels above the strip.
+struct GroupCase {
+    const char* name;
     std::size_t lanes;
-    std::vector<std::size_t> axesUnder;  // the lanes an axis stands under
+    std::vector<Mark> marks;
 };
 
-void PrintTo(const AxisCase& axisCase, std::ostream* out) {
-    *out << axisCase.lanes << " lanes";
+void PrintTo(const GroupCase& groupCase, std::ostream* out) {
+    *out << groupCase.lanes << " lanes, " << groupCase.name;
 }
 
-class Axes : public ::testing::TestWithParam<AxisCase> {};
-
-TEST_P(Axes, StandUnderEveryTenthLaneAndTheLast) {
-    const SectionLayout layout(runOf(10'000'000, {}, GetParam().lanes), 0, plotLeft, false);
-    std::vector<double> expected;
-    for (const std::size_t lane : GetParam().axesUnder)
-        expected.push_back(layout.laneTop(lane) + laneHeight);
-    ASSERT_EQ(layout.axisTops(), expected);
-    ASSERT_EQ(layout.lineBreaks().size(), expected.size() - 1);
-    for (std::size_t axis = 0; axis + 1 < expected.size(); ++axis) {
-        const std::size_t lane = GetParam().axesUnder[axis];
-        EXPECT_DOUBLE_EQ(layout.lineBreaks()[axis].first, expected[axis]);
-        EXPECT_DOUBLE_EQ(layout.lineBreaks()[axis].second, layout.laneTop(lane + 1));
-    }
-    // The gap under a lane holds an axis or is the ordinary one.
-    for (std::size_t lane = 0; lane + 1 < GetParam().lanes; ++lane) {
-        const bool axis = std::find(GetParam().axesUnder.begin(), GetParam().axesUnder.end(),
-                                    lane) != GetParam().axesUnder.end();
-        EXPECT_DOUBLE_EQ(layout.laneTop(lane + 1) - layout.laneTop(lane) - laneHeight,
-                         axis ? innerAxisGap : laneGap)
-            << "under lane " << lane;
-    }
+// Commands close enough together to fill every row of labels and to number
+// the rest.
+std::vector<Mark> crowdOfCommands() {
+    std::vector<Mark> marks;
+    marks.reserve(40);
+    for (int mark = 0; mark < 40; ++mark)
+        marks.push_back(
+            {1'000'000 + mark * 20'000, "set nimbrel_boost_range " + std::to_string(mark)});
+    return marks;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LaneCounts, Axes,
-    ::testing::Values(AxisCase{1, {0}}, AxisCase{9, {8}}, AxisCase{10, {9}}, AxisCase{11, {9, 10}},
-                      AxisCase{20, {9, 19}}, AxisCase{21, {9, 19, 20}},
-                      AxisCase{200, {9,   19,  29,  39,  49,  59,  69,  79,  89,  99,
-                                     109, 119, 129, 139, 149, 159, 169, 179, 189, 199}}),
-    [](const ::testing::TestParamInfo<AxisCase>& info) {
-        return "Lanes" + std::to_string(info.param.lanes);
-    });
+class Groups : public ::testing::TestWithParam<GroupCase> {};
+
+TEST_P(Groups, RepeatTheCommandsAndTheStripWithinAScreen) {
+    const GroupCase& groupCase = GetParam();
+    const SectionLayout layout(runOf(10'000'000, groupCase.marks, groupCase.lanes), plotLeft,
+                               false);
+    const std::size_t perGroup = layout.lanesPerGroup();
+    ASSERT_GE(perGroup, 1u);
+    ASSERT_EQ(layout.groups(),
+              std::max<std::size_t>(1, (groupCase.lanes + perGroup - 1) / perGroup));
+    std::size_t lanes = 0;
+    for (std::size_t group = 0; group < layout.groups(); ++group) {
+        const std::size_t inGroup = layout.lanesIn(group);
+        EXPECT_EQ(inGroup, group + 1 < layout.groups() ? perGroup : groupCase.lanes - lanes)
+            << "group " << group;
+        // From the top: the labels, the markers, the numbers, the strip, the lanes.
+        EXPECT_DOUBLE_EQ(layout.axisTop(group), layout.groupTop(group));
+        EXPECT_GE(layout.markerTop(group), layout.axisTop(group) + groupAxisHeight);
+        EXPECT_LE(layout.markerTop(group) + markerRowHeight, layout.numberTop(group));
+        EXPECT_LE(layout.numberTop(group), layout.stripTop(group));
+        EXPECT_DOUBLE_EQ(layout.groupTop(group), layout.groupTop(0) + group * layout.groupPeriod());
+        for (std::size_t lane = lanes; lane < lanes + inGroup; ++lane) {
+            if (lane == lanes)
+                EXPECT_GE(layout.laneTop(lane), layout.stripTop(group) + stripHeight + 2);
+            else
+                EXPECT_DOUBLE_EQ(layout.laneTop(lane) - layout.laneTop(lane - 1),
+                                 laneHeight + laneGap);
+        }
+        if (inGroup > 0) {
+            EXPECT_DOUBLE_EQ(layout.lanesBottom(group),
+                             layout.laneTop(lanes + inGroup - 1) + laneHeight);
+        }
+        if (group + 1 < layout.groups()) {
+            EXPECT_DOUBLE_EQ(layout.axisTop(group + 1), layout.lanesBottom(group));
+        }
+        lanes += inGroup;
+    }
+    EXPECT_EQ(lanes, groupCase.lanes);
+    EXPECT_LE(layout.groupPeriod() + stripHeight, screenHeight);
+    EXPECT_GT(layout.groupPeriod() + laneHeight + laneGap + stripHeight, screenHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(LaneCounts, Groups,
+                         ::testing::Values(GroupCase{"NoCommands", 0, {}},
+                                           GroupCase{"NoCommands", 1, {}},
+                                           GroupCase{"NoCommands", 9, {}},
+                                           GroupCase{"NoCommands", 10, {}},
+                                           GroupCase{"OneCommand", 8, {{1'000'000, "load"}}},
+                                           GroupCase{"OneCommand", 9, {{1'000'000, "load"}}},
+                                           GroupCase{"OneCommand", 200, {{1'000'000, "load"}}},
+                                           GroupCase{"ACrowdOfCommands", 15, crowdOfCommands()},
+                                           GroupCase{"ACrowdOfCommands", 1000, crowdOfCommands()}),
+                         [](const ::testing::TestParamInfo<GroupCase>& info) {
+                             return "Lanes" + std::to_string(info.param.lanes) + info.param.name;
+                         });
+
+// The crowd fills the rows and numbers the rest, which makes a group's
+// header as tall as it gets, and a group hold fewer lanes than with one
+// command.
+TEST(SectionLayout, TallerHeadersMakeSmallerGroups) {
+    const SectionLayout crowd(runOf(10'000'000, crowdOfCommands(), 100), plotLeft, false);
+    const SectionLayout one(runOf(10'000'000, {{1'000'000, "load"}}, 100), plotLeft, false);
+    EXPECT_FALSE(crowd.numberTags().empty());
+    EXPECT_DOUBLE_EQ(crowd.markerTop(0) - (crowd.markBaseline(0, 0) - 11),
+                     maximumMarkRows * markRowHeight);
+    EXPECT_LT(crowd.lanesPerGroup(), one.lanesPerGroup());
+}
+
+// The key of the numbered commands stands under the last axis; with several
+// groups it stands at the top too, above the first group, so that a reader
+// deep in the lanes finds it at either end.
+TEST(SectionLayout, TheKeyStandsAtTheTopTooWhenThereAreSeveralGroups) {
+    const SectionLayout one(runOf(10'000'000, crowdOfCommands(), 2), plotLeft, false);
+    const SectionLayout several(runOf(10'000'000, crowdOfCommands(), 30), plotLeft, false);
+    const SectionLayout unnumbered(runOf(10'000'000, {{1'000'000, "load"}}, 30), plotLeft, false);
+    ASSERT_EQ(one.groups(), 1u);
+    ASSERT_GT(several.groups(), 1u);
+    ASSERT_GT(unnumbered.groups(), 1u);
+    ASSERT_GT(several.key().height(), 0);
+    EXPECT_EQ(one.keyTops(), std::vector<double>{one.lanesBottom() + axisHeight});
+    EXPECT_EQ(unnumbered.keyTops(), std::vector<double>{unnumbered.lanesBottom() + axisHeight});
+    EXPECT_DOUBLE_EQ(unnumbered.key().height(), 0);
+    ASSERT_EQ(several.keyTops().size(), 2u);
+    EXPECT_GT(several.keyTops()[0], 0);
+    EXPECT_LE(several.keyTops()[0] + several.key().height(), several.groupTop(0));
+    EXPECT_DOUBLE_EQ(several.keyTops()[1], several.lanesBottom() + axisHeight);
+    EXPECT_DOUBLE_EQ(several.height(), several.keyTops()[1] + several.key().height());
+}
 
 TEST(SectionLayout, WithoutLanesTheAxisStandsUnderTheStrip) {
-    const SectionLayout layout(runOf(10'000'000), 0, plotLeft, false);
-    EXPECT_EQ(layout.axisTops(), std::vector<double>{layout.lanesBottom()});
-    EXPECT_GT(layout.lanesBottom(), layout.stripTop());
-    EXPECT_TRUE(layout.lineBreaks().empty());
+    const SectionLayout layout(runOf(10'000'000), plotLeft, false);
+    EXPECT_EQ(layout.groups(), 1u);
+    EXPECT_DOUBLE_EQ(layout.lanesBottom(), layout.stripTop(0) + stripHeight);
 }
 
 TEST(SectionLayout, LanesFollowOneAnotherBelowTheRowsOfLabels) {
-    const SectionLayout bare(runOf(10'000'000, {}, 3), 100, plotLeft, false);
-    const SectionLayout labelled(runOf(10'000'000, {{1'000'000, "load"}}, 3), 100, plotLeft, false);
-    const SectionLayout titled(runOf(10'000'000, {}, 3), 100, plotLeft, true);
+    const SectionLayout bare(runOf(10'000'000, {}, 3), plotLeft, false);
+    const SectionLayout labelled(runOf(10'000'000, {{1'000'000, "load"}}, 3), plotLeft, false);
+    const SectionLayout titled(runOf(10'000'000, {}, 3), plotLeft, true);
     // A row of labels pushes the lanes down by its height, and so does a title.
     EXPECT_DOUBLE_EQ(labelled.laneTop(0) - bare.laneTop(0), markRowHeight);
     EXPECT_DOUBLE_EQ(titled.laneTop(0) - bare.laneTop(0), titleHeight);
@@ -374,8 +446,8 @@ TEST(SectionLayout, LanesFollowOneAnotherBelowTheRowsOfLabels) {
         EXPECT_DOUBLE_EQ(layout->laneTop(1) - layout->laneTop(0), laneHeight + laneGap);
         EXPECT_DOUBLE_EQ(layout->lanesBottom(), layout->laneTop(2) + laneHeight);
         // No key: the section ends under its axis.
-        EXPECT_DOUBLE_EQ(layout->height(), layout->lanesBottom() - 100 + axisHeight);
-        EXPECT_GT(layout->laneTop(0), layout->stripTop());
+        EXPECT_DOUBLE_EQ(layout->height(), layout->lanesBottom() + axisHeight);
+        EXPECT_GT(layout->laneTop(0), layout->stripTop(0));
     }
 }
 
@@ -383,7 +455,7 @@ TEST(SectionLayout, LanesFollowOneAnotherBelowTheRowsOfLabels) {
 // empty tank's clear of the bar under a hidden span; fills beyond them lie on
 // the lane's edges, so that a line on an edge is a fill off the scale.
 TEST(SectionLayout, TheFillScaleLiesInsideTheLaneAndFillsOffItOnItsEdges) {
-    const SectionLayout layout(runOf(10'000'000, {}, 3), 0, plotLeft, false);
+    const SectionLayout layout(runOf(10'000'000, {}, 3), plotLeft, false);
     const double top = layout.laneTop(1);
     const double bottom = top + laneHeight;
     const double halfLine = 2.2 / 2;  // the fill line's stroke
@@ -404,7 +476,7 @@ TEST(SectionLayout, TheFillScaleLiesInsideTheLaneAndFillsOffItOnItsEdges) {
 // no marks, ticks or lanes, and its key lists every command in order, one
 // entry each even where they share an instant.
 TEST(SectionLayout, AScriptThatNeverMovesTheClockListsItsCommands) {
-    const SectionLayout still(runOf(0, {{0, "match offline"}, {0, "cars 4"}, {0, "load"}}, 4), 0,
+    const SectionLayout still(runOf(0, {{0, "match offline"}, {0, "cars 4"}, {0, "load"}}, 4),
                               plotLeft, false);
     EXPECT_TRUE(still.clockStoodStill());
     EXPECT_TRUE(still.marks().empty());
@@ -416,11 +488,12 @@ TEST(SectionLayout, AScriptThatNeverMovesTheClockListsItsCommands) {
         EXPECT_EQ(lines[1 + 2 * entry].text, std::to_string(entry + 1));
         EXPECT_EQ(lines[2 + 2 * entry].text, commands[entry]);
     }
-    EXPECT_GT(lines.front().baseline, still.stillNoteBaseline());
-    EXPECT_GT(still.top() + still.height(), lines.back().baseline);
+    ASSERT_EQ(still.keyTops().size(), 1u);
+    EXPECT_GT(still.keyTops().front() + lines.front().baseline, still.stillNoteBaseline());
+    EXPECT_GT(still.height(), still.keyTops().front() + lines.back().baseline);
 
     // A microsecond of play is time to draw.
-    const SectionLayout moved(runOf(1, {{0, "load"}}, 4), 0, plotLeft, false);
+    const SectionLayout moved(runOf(1, {{0, "load"}}, 4), plotLeft, false);
     EXPECT_FALSE(moved.clockStoodStill());
     EXPECT_FALSE(moved.ticks().empty());
     EXPECT_EQ(moved.marks().size(), 1u);
@@ -444,7 +517,7 @@ void expectKeyReadable(const CommandKey& key) {
                     << lines[first].text << " and " << lines[second].text;
             }
         }
-        EXPECT_LT(lines[first].baseline, 100 + key.height());
+        EXPECT_LT(lines[first].baseline, key.height());
     }
 }
 
@@ -453,7 +526,7 @@ TEST(CommandKey, ShortEntriesFillColumnsTopToBottom) {
     std::vector<CommandKey::Entry> entries;
     for (int number = 1; number <= 50; ++number)
         entries.push_back({number, "load at " + secondsText(number * 1'000'000LL)});
-    const CommandKey key(entries, "key", 100);
+    const CommandKey key(entries, "key");
     expectKeyReadable(key);
     ASSERT_EQ(key.lines().size(), 1 + 2 * entries.size());
     int columns = 1;
@@ -481,8 +554,7 @@ TEST(CommandKey, WideEntriesWrapAfterCommasAndAreCutOnlyWhereTheyMust) {
         joined += (command == 0 ? "" : ", ") + std::string("set nimbrel_enabled \"1\"");
     joined += " at 1.000000 s";
     const std::string word(5000, 'w');
-    const CommandKey key({{1, "load at 0.000000 s"}, {2, joined}, {3, word}, {4, "unload"}}, "key",
-                         100);
+    const CommandKey key({{1, "load at 0.000000 s"}, {2, joined}, {3, word}, {4, "unload"}}, "key");
     expectKeyReadable(key);
 
     std::vector<std::string> numbers;

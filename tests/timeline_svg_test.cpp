@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/picture_parts.h"
 #include "support/svg_picture.h"
 #include "timeline/recorder.h"
 #include "timeline/svg.h"
@@ -92,6 +93,7 @@ TEST(TimelinePicture, LargestRunHasNoLabelOverAnotherOrOverALine) {
     const Picture picture(renderTimelineSvg({largestRun()}));
     ASSERT_NO_FATAL_FAILURE(svg_picture::expectReadable(picture));
     EXPECT_GT(picture.height, 1000 * 82.0);
+    picture_parts::expectEveryScreenReadable(picture, "the largest run");
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 
 // A timeline picture read back from its SVG text, for the tests that check
 // that it stays readable: the boxes its labels fill, what a label must keep
-// clear of, and the fills of the rectangles that carry a tooltip.
+// clear of, and the fills of the rectangles that carry a tooltip. Groups
+// moved by a translation and parts drawn again by <use> are read where they
+// are drawn.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -31,6 +34,12 @@ struct Box {
     double right;
     double bottom;
     std::string what;
+    // A label's or stroke's colour (a polygon's fill), a stroke's dashes,
+    // and a label's size and weight.
+    std::string colour = {};
+    std::string dash = {};
+    double size = 0;
+    bool bold = false;
 
     bool overlaps(const Box& other) const {
         return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
@@ -152,6 +161,18 @@ struct Picture {
                 readPatternShape(tag, pattern, tile);
                 continue;
             }
+            if (tag.starts_with("<g ") || tag == "<g>") {
+                openGroup(tag);
+                continue;
+            }
+            if (tag.starts_with("</g>")) {
+                closeGroup();
+                continue;
+            }
+            if (tag.starts_with("<use ")) {
+                use(tag);
+                continue;
+            }
             if (tag.starts_with("<text "))
                 readText(tag, svg, tagEnd);
             // Faint grid lines lie under everything.
@@ -169,6 +190,85 @@ struct Picture {
     }
 
 private:
+    // Where a group's elements start in each list, and how far its own
+    // drawing is moved.
+    struct Marks {
+        std::size_t labels;
+        std::size_t strokes;
+        std::size_t rects;
+    };
+    struct Group {
+        std::string id;
+        Marks start;
+        double dx;
+        double dy;
+    };
+    struct Defined {
+        Marks start;
+        Marks end;
+        double dx;
+        double dy;
+    };
+
+    Marks marksNow() const { return {labels.size(), strokes.size(), rects.size()}; }
+    void openGroup(std::string_view tag) {
+        double x = dx_;
+        double y = dy_;
+        if (const std::optional<std::string> transform = attribute(tag, "transform")) {
+            double byX = 0;
+            double byY = 0;
+            ASSERT_EQ(std::sscanf(transform->c_str(), "translate(%lf,%lf)", &byX, &byY), 2)
+                << *transform;
+            x += byX;
+            y += byY;
+        }
+        groups_.push_back({attribute(tag, "id").value_or(""), marksNow(), x, y});
+        dx_ = x;
+        dy_ = y;
+    }
+    void closeGroup() {
+        ASSERT_FALSE(groups_.empty());
+        const Group group = groups_.back();
+        groups_.pop_back();
+        if (!group.id.empty()) {
+            ASSERT_EQ(defined_.count(group.id), 0u) << "two groups named " << group.id;
+            defined_[group.id] = {group.start, marksNow(), group.dx, group.dy};
+        }
+        dx_ = groups_.empty() ? 0 : groups_.back().dx;
+        dy_ = groups_.empty() ? 0 : groups_.back().dy;
+    }
+    // A group drawn again, moved by `y` in the coordinates where <use> stands.
+    void use(std::string_view tag) {
+        const std::string href = attribute(tag, "xlink:href").value_or("");
+        ASSERT_TRUE(href.starts_with("#")) << tag;
+        const auto found = defined_.find(href.substr(1));
+        ASSERT_NE(found, defined_.end()) << "no group " << href << " before its use";
+        const Defined& group = found->second;
+        const double byX = dx_ + std::stod(attribute(tag, "x").value_or("0")) - group.dx;
+        const double byY = dy_ + std::stod(attribute(tag, "y").value_or("0")) - group.dy;
+        const auto moved = [&](Box box) {
+            box.left += byX;
+            box.right += byX;
+            box.top += byY;
+            box.bottom += byY;
+            return box;
+        };
+        for (std::size_t index = group.start.labels; index < group.end.labels; ++index)
+            labels.push_back(moved(labels[index]));
+        for (std::size_t index = group.start.strokes; index < group.end.strokes; ++index)
+            strokes.push_back(moved(strokes[index]));
+        for (std::size_t index = group.start.rects; index < group.end.rects; ++index) {
+            Rect rect = rects[index];
+            rect.x += byX;
+            rect.y += byY;
+            if (!rect.title.empty())
+                fillsByTitle.emplace(rect.title, rect.fill);
+            rects.push_back(std::move(rect));
+        }
+    }
+    double x(std::string_view tag, std::string_view name) const { return number(tag, name) + dx_; }
+    double y(std::string_view tag, std::string_view name) const { return number(tag, name) + dy_; }
+
     void readPatternShape(std::string_view tag, std::string& pattern, double& tile) {
         if (tag.starts_with("<pattern ")) {
             pattern = attribute(tag, "id").value();
@@ -192,41 +292,51 @@ private:
         const std::string content =
             unescaped(std::string_view(svg).substr(tagEnd + 1, svg.find('<', tagEnd) - tagEnd - 1));
         const double size = number(tag, "font-size");
-        const double textW = textWidth(content, size, attribute(tag, "font-weight") == "bold");
+        const bool bold = attribute(tag, "font-weight") == "bold";
+        const double textW = textWidth(content, size, bold);
         const std::string anchor = attribute(tag, "text-anchor").value_or("start");
-        const double x = number(tag, "x");
-        const double left = anchor == "middle" ? x - textW / 2 : anchor == "end" ? x - textW : x;
-        const double y = number(tag, "y");
-        labels.push_back(
-            {left, y - textAscent(size), left + textW, y + textDescent(size), content});
+        const double anchorX = x(tag, "x");
+        const double left = anchor == "middle" ? anchorX - textW / 2
+                            : anchor == "end"  ? anchorX - textW
+                                               : anchorX;
+        const double baseline = y(tag, "y");
+        labels.push_back({left, baseline - textAscent(size), left + textW,
+                          baseline + textDescent(size), content,
+                          attribute(tag, "fill").value_or(""), "", size, bold});
     }
     void addStroke(double x1, double y1, double x2, double y2, double halfWidth,
-                   const std::string& what) {
+                   const std::string& what, std::string_view tag) {
         strokes.push_back({std::min(x1, x2) - halfWidth, std::min(y1, y2) - halfWidth,
-                           std::max(x1, x2) + halfWidth, std::max(y1, y2) + halfWidth, what});
+                           std::max(x1, x2) + halfWidth, std::max(y1, y2) + halfWidth, what,
+                           attribute(tag, "stroke").value_or(""),
+                           attribute(tag, "stroke-dasharray").value_or("")});
     }
     static double halfStroke(std::string_view tag) {
         return attribute(tag, "stroke-width") ? number(tag, "stroke-width") / 2 : 0.5;
     }
     void readLine(std::string_view tag) {
-        addStroke(number(tag, "x1"), number(tag, "y1"), number(tag, "x2"), number(tag, "y2"),
-                  halfStroke(tag), "line");
+        addStroke(x(tag, "x1"), y(tag, "y1"), x(tag, "x2"), y(tag, "y2"), halfStroke(tag), "line",
+                  tag);
     }
     void readPath(std::string_view tag) {
         // Once: a path may be long, and its attributes follow its data.
         const double half = halfStroke(tag);
-        for (const Segment& segment : segmentsOf(attribute(tag, "d").value()))
-            addStroke(segment.x1, segment.y1, segment.x2, segment.y2, half, "path");
+        for (const Segment& segment : segmentsOf(attribute(tag, "d").value())) {
+            addStroke(segment.x1 + dx_, segment.y1 + dy_, segment.x2 + dx_, segment.y2 + dy_, half,
+                      "path", tag);
+        }
     }
     void readPolygon(std::string_view tag) {
         std::istringstream points(attribute(tag, "points").value());
-        Box box{1e18, 1e18, -1e18, -1e18, "marker"};
-        double x = 0;
-        double y = 0;
+        Box box{1e18, 1e18, -1e18, -1e18, "marker", attribute(tag, "fill").value_or("")};
+        double pointX = 0;
+        double pointY = 0;
         char comma = 0;
-        while (points >> x >> comma >> y) {
-            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
-                   std::max(box.bottom, y), "marker"};
+        while (points >> pointX >> comma >> pointY) {
+            box.left = std::min(box.left, pointX + dx_);
+            box.top = std::min(box.top, pointY + dy_);
+            box.right = std::max(box.right, pointX + dx_);
+            box.bottom = std::max(box.bottom, pointY + dy_);
         }
         strokes.push_back(box);
     }
@@ -240,9 +350,14 @@ private:
         }
         if (!attribute(tag, "x"))
             return;  // the background, which has no place
-        rects.push_back({number(tag, "x"), number(tag, "y"), number(tag, "width"),
-                         number(tag, "height"), attribute(tag, "fill").value_or(""), title});
+        rects.push_back({x(tag, "x"), y(tag, "y"), number(tag, "width"), number(tag, "height"),
+                         attribute(tag, "fill").value_or(""), title});
     }
+
+    std::vector<Group> groups_;
+    std::map<std::string, Defined> defined_;
+    double dx_ = 0;
+    double dy_ = 0;
 };
 
 // Every overlap between two labels, sweeping down the picture.

@@ -64,12 +64,12 @@ std::vector<std::string> wrapped(const std::string& text, double room) {
 
 }  // namespace
 
-CommandKey::CommandKey(const std::vector<Entry>& entries, const std::string& heading, double top) {
+CommandKey::CommandKey(const std::vector<Entry>& entries, const std::string& heading) {
     if (entries.empty())
         return;
     const double left = margin;
     const double inner = pictureWidth - 2 * margin;
-    lines_.push_back({left, top + 14, heading, keyHeadingSize, true});
+    lines_.push_back({left, 14, heading, keyHeadingSize, true});
 
     int highest = 0;
     for (const Entry& entry : entries)
@@ -93,7 +93,7 @@ CommandKey::CommandKey(const std::vector<Entry>& entries, const std::string& hea
                   1, static_cast<std::size_t>(std::floor((inner + columnGap) / columnWidth)));
     const std::size_t rows = (entries.size() + columns - 1) / columns;
 
-    const double firstBaseline = top + headingRoom + 11;
+    const double firstBaseline = headingRoom + 11;
     std::size_t linesDown = 0;  // of the one column, when entries wrap
     for (std::size_t index = 0; index < entries.size(); ++index) {
         const std::size_t column = anyWrapped ? 0 : index / rows;

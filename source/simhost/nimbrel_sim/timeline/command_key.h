@@ -27,8 +27,8 @@ public:
 
     // No key: no height, nothing to draw.
     CommandKey() = default;
-    // The heading, then the entries, from `top` down.
-    CommandKey(const std::vector<Entry>& entries, const std::string& heading, double top);
+    // The heading, then the entries, down from the key's own top at 0.
+    CommandKey(const std::vector<Entry>& entries, const std::string& heading);
 
     double height() const { return height_; }
     const std::vector<Line>& lines() const { return lines_; }

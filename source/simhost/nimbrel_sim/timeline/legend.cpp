@@ -19,26 +19,40 @@ constexpr double itemGap = 18;
 
 }  // namespace
 
-TimelineLegend::TimelineLegend() {
+TimelineLegend::TimelineLegend(const ShownKinds& shown) {
     using Swatch = Item::Swatch;
-    rows_ = {
-        {"lanes",
-         {{Swatch::FillLine, "boost fill"},
-          {Swatch::NullLine, "null in the car list"},
-          {Swatch::Band, "active range"},
-          {Swatch::Hidden, "car hidden (both flags 1)"},
-          {Swatch::HalfHidden, "car half hidden (flags neither both 0 nor both 1)"},
-          {Swatch::OffScale, "fill off the scale, beyond the lane's edge"},
-          {Swatch::Command, "script command"},
-          {Swatch::Marker, "command without room for its label: its number in the key below"}}},
-        {"game", {}},
-        {"plug-in", {}},
+    Row lanes{"lanes", {}};
+    const auto laneItem = [&](bool drawn, Swatch swatch, const char* text) {
+        if (drawn)
+            lanes.items.push_back({swatch, text});
     };
-    for (const ContextLook& look : gameLooks())
-        rows_[1].items.push_back({Swatch::Colour, look.name, look.fill});
-    rows_[1].items.push_back({Swatch::NoEvent, "no event", gameLooks().front().fill});
-    for (const ContextLook& look : pluginLooks())
-        rows_[2].items.push_back({Swatch::Colour, look.name, look.fill});
+    laneItem(shown.fillLine, Swatch::FillLine, "boost fill");
+    laneItem(shown.nullLine, Swatch::NullLine, "null in the car list");
+    laneItem(shown.band, Swatch::Band, "active range");
+    laneItem(shown.hidden, Swatch::Hidden, "car hidden (both flags 1)");
+    laneItem(shown.halfHidden, Swatch::HalfHidden,
+             "car half hidden (flags neither both 0 nor both 1)");
+    laneItem(shown.offScale, Swatch::OffScale, "fill off the scale, beyond the lane's edge");
+    laneItem(shown.commands, Swatch::Command, "script command");
+    laneItem(shown.numberedCommands, Swatch::Marker,
+             "command without room for its label: its number in the key below");
+    Row game{"game", {}};
+    for (const ContextLook& look : gameLooks()) {
+        if (shown.gameLooks.contains(look.name) ||
+            shown.gameLooks.contains(withoutEvent(look).name))
+            game.items.push_back({Swatch::Colour, look.name, look.fill});
+    }
+    if (shown.noEvent)
+        game.items.push_back({Swatch::NoEvent, "no event", gameLooks().front().fill});
+    Row plugin{"plug-in", {}};
+    for (const ContextLook& look : pluginLooks()) {
+        if (shown.pluginLooks.contains(look.name))
+            plugin.items.push_back({Swatch::Colour, look.name, look.fill});
+    }
+    for (Row* row : {&lanes, &game, &plugin}) {
+        if (!row->items.empty())
+            rows_.push_back(std::move(*row));
+    }
 
     double headingWidth = 0;
     for (const Row& row : rows_)

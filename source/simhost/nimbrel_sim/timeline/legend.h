@@ -3,16 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "timeline/shown_kinds.h"
 #include "timeline/svg_document.h"
 
 namespace nimbrel_sim {
 
 // The legend at the top of the picture, once for all its sections: what
-// every line, band, hatch, mark and colour of the lanes and the strip means,
-// in rows that wrap at the picture's edge.
+// each line, band, hatch, mark and colour that the sections show means, in
+// rows that wrap at the picture's edge, and nothing that they do not show.
 class TimelineLegend {
 public:
-    TimelineLegend();
+    explicit TimelineLegend(const ShownKinds& shown);
 
     double height() const;
     void draw(SvgDocument& svg, double top) const;

@@ -42,12 +42,14 @@ const ContextLook waiting{"on, waiting", "waiting", "#ffcc2b", false};
 }  // namespace
 
 ContextLook gameLook(const ContextState& state) {
-    ContextLook look = kindLook(state.kind);
-    if (!state.eventPresent) {
-        look.name += ", no event";
-        look.shortName = "no event";
-        look.hatched = true;
-    }
+    const ContextLook look = kindLook(state.kind);
+    return state.eventPresent ? look : withoutEvent(look);
+}
+
+ContextLook withoutEvent(ContextLook look) {
+    look.name += ", no event";
+    look.shortName = "no event";
+    look.hatched = true;
     return look;
 }
 

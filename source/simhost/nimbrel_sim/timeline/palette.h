@@ -20,6 +20,8 @@ struct ContextLook {
 
 // The game row: the kind of game, and whether it has an event.
 ContextLook gameLook(const ContextState& state);
+// A kind of game's look while the game has no event: hatched, and named so.
+ContextLook withoutEvent(ContextLook look);
 // The plug-in row: loaded or not, on or off, acting or waiting.
 ContextLook pluginLook(const ContextState& state);
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <utility>
 
@@ -39,12 +40,12 @@ struct BandKey {
 // Draws one run's section, each part where the layout puts it.
 class SectionDrawing {
 public:
-    SectionDrawing(const RecordedRun& run, const SectionLayout& layout)
-        : run_(run), layout_(layout) {}
+    SectionDrawing(const RecordedRun& run, const SectionLayout& layout, ShownKinds& shown)
+        : run_(run), layout_(layout), shown_(shown) {}
 
-    void draw(SvgDocument& svg) const {
+    void draw(SvgDocument& svg, const std::string& id) const {
         if (layout_.titled())
-            drawTitle(svg, layout_.top(), "", run_.name);
+            drawTitle(svg, 0, "", run_.name);
         if (layout_.clockStoodStill()) {
             svg.text(margin, layout_.stillNoteBaseline(),
                      "The script never moved the clock, so there is no time to draw: every "
@@ -54,18 +55,41 @@ public:
         } else {
             for (std::size_t car = 0; car < run_.cars.size(); ++car)
                 drawLane(svg, car);
-            drawStrip(svg);
-            drawAxes(svg);
-            drawMarks(svg);
+            drawGroups(svg, id + "-group");
+            drawAxis(svg, layout_.lanesBottom());
+            svg.text(plotRight, layout_.lanesBottom() + 34, "time (seconds of the match clock)",
+                     textStyle(tickSize, "#555"), "end");
         }
-        drawKey(svg);
+        for (const double top : layout_.keyTops())
+            drawKey(svg, top);
     }
 
 private:
+    // Every group over its lanes: the first written once, each of the same
+    // size drawn again from it, and a shorter last one on its own.
+    void drawGroups(SvgDocument& svg, const std::string& id) const {
+        svg.beginGroup(id);
+        drawGroup(svg, 0);
+        svg.endGroup();
+        for (std::size_t group = 1; group < layout_.groups(); ++group) {
+            if (layout_.lanesIn(group) == layout_.lanesIn(0))
+                svg.use(id, layout_.groupTop(group) - layout_.groupTop(0));
+            else
+                drawGroup(svg, group);
+        }
+    }
+
+    void drawGroup(SvgDocument& svg, std::size_t group) const {
+        drawAxis(svg, layout_.axisTop(group));
+        drawStrip(svg, group);
+        drawMarks(svg, group);
+    }
+
     // Each row names its spans where a name fits between the commands'
     // lines; every span's tooltip names it and its times.
     void drawStripRow(SvgDocument& svg, double rowTop, const std::string& heading,
-                      ContextLook (*lookOf)(const ContextState&)) const {
+                      ContextLook (*lookOf)(const ContextState&),
+                      std::set<std::string>& shownLooks) const {
         svg.text(layout_.plotLeft() - 8, rowTop + 14, heading,
                  textStyle(stripHeadingSize, inkColour), "end");
         ColumnRoom room = layout_.markColumns();
@@ -77,8 +101,11 @@ private:
                 svg.rect(left, rowTop, width, stripRowHeight,
                          fillStyle(look.fill) + " stroke=\"" + stripEdgeColour + "\"",
                          look.name + " " + during(from, to));
-                if (look.hatched)
+                shownLooks.insert(look.name);
+                if (look.hatched) {
                     svg.rect(left, rowTop, width, stripRowHeight, hatchFill(noEventHatch));
+                    shown_.noEvent = true;
+                }
                 for (const std::string& name : {look.name, look.shortName}) {
                     const double textW = textWidth(name, stripSize) + 2 * clearance;
                     const std::optional<double> at =
@@ -93,9 +120,11 @@ private:
             });
     }
 
-    void drawStrip(SvgDocument& svg) const {
-        drawStripRow(svg, layout_.stripTop(), "game", gameLook);
-        drawStripRow(svg, layout_.stripTop() + stripRowHeight + stripRowGap, "plug-in", pluginLook);
+    void drawStrip(SvgDocument& svg, std::size_t group) const {
+        const double top = layout_.stripTop(group);
+        drawStripRow(svg, top, "game", gameLook, shown_.gameLooks);
+        drawStripRow(svg, top + stripRowHeight + stripRowGap, "plug-in", pluginLook,
+                     shown_.pluginLooks);
     }
 
     void drawLane(SvgDocument& svg, std::size_t car) const {
@@ -181,6 +210,7 @@ private:
                          what + " " + during(from, to));
                 svg.rect(left, top + laneHeight - 5, width, 5, fillStyle(look.colour));
                 spans.push_back({from, to, &look});
+                (seen == Seen::Hidden ? shown_.hidden : shown_.halfHidden) = true;
             });
         return spans;
     }
@@ -210,6 +240,7 @@ private:
                 svg.rect(left, upper, right - left, lower - upper, fillStyle(bandColour),
                          "active " + rangeText({key.lower, key.upper}, key.source) + " " +
                              during(from, to));
+                shown_.band = true;
                 for (const double y : {upper, lower}) {
                     edges += "M" + px(left) + " " + px(y) + "H" + px(right);
                     rooms.takeLine({left, right, y - 0.5, y + 0.5});
@@ -277,6 +308,8 @@ private:
                       });
         svg.path(solid, fillLineStyle());
         svg.path(dotted, nullLineStyle());
+        shown_.fillLine = shown_.fillLine || !solid.empty();
+        shown_.nullLine = shown_.nullLine || !dotted.empty();
     }
 
     // A fill off the scale: where its mark stands and what its label says.
@@ -315,6 +348,7 @@ private:
                                 markTop + offScaleMarkHeight});
                 marks.push_back(
                     {x, layout_.x(to), above, value + ", off the scale", percent(fill)});
+                shown_.offScale = true;
             });
         return marks;
     }
@@ -392,44 +426,30 @@ private:
             });
     }
 
-    // Under every tenth lane and the last: the ticks and their times; the
-    // last says what the times are.
-    void drawAxes(SvgDocument& svg) const {
-        const std::vector<double>& tops = layout_.axisTops();
-        for (std::size_t axis = 0; axis < tops.size(); ++axis) {
-            const double top = tops[axis];
-            std::string ticks;
-            for (const auto& [tickX, label] : layout_.ticks()) {
-                ticks += "M" + px(tickX) + " " + px(top) + "V" + px(top + 5);
-                // The last label may not reach past the picture's edge.
-                const double halfWidth = textWidth(label, tickSize) / 2;
-                const double labelX = std::min(tickX, pictureWidth - 4 - halfWidth);
-                svg.text(labelX, top + 17, label, textStyle(tickSize, "#333"), "middle");
-            }
-            svg.path(ticks, "stroke=\"#555\"");
+    // The ticks down from `top`, and their times under them.
+    void drawAxis(SvgDocument& svg, double top) const {
+        std::string ticks;
+        for (const auto& [tickX, label] : layout_.ticks()) {
+            ticks += "M" + px(tickX) + " " + px(top) + "V" + px(top + 5);
+            // The last label may not reach past the picture's edge.
+            const double halfWidth = textWidth(label, tickSize) / 2;
+            const double labelX = std::min(tickX, pictureWidth - 4 - halfWidth);
+            svg.text(labelX, top + 17, label, textStyle(tickSize, "#333"), "middle");
         }
-        svg.text(plotRight, tops.back() + 34, "time (seconds of the match clock)",
-                 textStyle(tickSize, "#555"), "end");
+        svg.path(ticks, "stroke=\"#555\"");
     }
 
-    // A command's line from its label or marker down through the lanes,
-    // broken where it meets a number tag and where an axis between lanes
-    // writes its times.
-    std::string commandLine(const SectionLayout::PlacedMark& mark, double from, double to) const {
+    // A command's line from its label or marker down through the group's
+    // lanes, broken where it meets a number tag.
+    std::string commandLine(const SectionLayout::PlacedMark& mark, std::size_t group, double from,
+                            double to) const {
         const double x = layout_.x(mark.at);
         std::string data;
         double at = from;  // where the next piece starts
-        const auto skip = [&](double top, double bottom) {
-            if (top >= to)
-                return;
-            if (at < top)
-                data += "M" + px(x) + " " + px(at) + "V" + px(top);
-            at = std::max(at, bottom);
-        };
-        if (mark.underTag)
-            skip(layout_.numberTop(), layout_.numberBottom());
-        for (const auto& [breakTop, breakBottom] : layout_.lineBreaks())
-            skip(breakTop, breakBottom);
+        if (mark.underTag && layout_.numberTop(group) < to) {
+            data += "M" + px(x) + " " + px(at) + "V" + px(layout_.numberTop(group));
+            at = layout_.numberBottom(group);
+        }
         if (at < to)
             data += "M" + px(x) + " " + px(at) + "V" + px(to);
         return data;
@@ -440,11 +460,11 @@ private:
     // the strip down, the first and last line frame a light band instead,
     // and the lines between stop above the strip. Returns whether each mark
     // stands inside such a crowd.
-    std::vector<bool> drawLineCrowds(SvgDocument& svg) const {
+    std::vector<bool> drawLineCrowds(SvgDocument& svg, std::size_t group) const {
         constexpr double crowdGap = 3;
         const std::vector<SectionLayout::PlacedMark>& marks = layout_.marks();
         std::vector<bool> inside(marks.size(), false);
-        const double top = layout_.stripTop() - 2;
+        const double top = layout_.stripTop(group) - 2;
         for (std::size_t first = 0; first < marks.size();) {
             std::size_t last = first;
             while (last + 1 < marks.size() &&
@@ -453,13 +473,8 @@ private:
             }
             if (last - first >= 2) {
                 const double left = layout_.x(marks[first].at);
-                const double width = layout_.x(marks[last].at) - left;
-                double from = top;
-                for (const auto& [breakTop, breakBottom] : layout_.lineBreaks()) {
-                    svg.rect(left, from, width, breakTop - from, crowdStyle);
-                    from = breakBottom;
-                }
-                svg.rect(left, from, width, layout_.lanesBottom() - from, crowdStyle);
+                svg.rect(left, top, layout_.x(marks[last].at) - left,
+                         layout_.lanesBottom(group) - top, crowdStyle);
                 for (std::size_t inner = first + 1; inner < last; ++inner)
                     inside[inner] = true;
             }
@@ -468,45 +483,53 @@ private:
         return inside;
     }
 
-    void drawMarks(SvgDocument& svg) const {
-        const std::vector<bool> crowded = drawLineCrowds(svg);
+    void drawMarks(SvgDocument& svg, std::size_t group) const {
+        const std::vector<bool> crowded = drawLineCrowds(svg, group);
         std::string lines;
         for (std::size_t index = 0; index < layout_.marks().size(); ++index) {
             const SectionLayout::PlacedMark& mark = layout_.marks()[index];
             const double markX = layout_.x(mark.at);
-            const double bottom = crowded[index] ? layout_.stripTop() - 2 : layout_.lanesBottom();
+            const double bottom =
+                crowded[index] ? layout_.stripTop(group) - 2 : layout_.lanesBottom(group);
             const std::string tooltip = mark.labelWithTime();
             if (mark.row < 0) {
-                drawCommandMarker(svg, markX, layout_.markerTop() + 1,
+                const double markerTop = layout_.markerTop(group) + 1;
+                drawCommandMarker(svg, markX, markerTop,
                                   std::to_string(mark.number) + ": " + tooltip);
-                lines += commandLine(mark, layout_.markerTop() + 1 + commandMarkerHeight, bottom);
+                lines += commandLine(mark, group, markerTop + commandMarkerHeight, bottom);
+                shown_.numberedCommands = true;
                 continue;
             }
-            const double baseline = layout_.markBaseline(mark.row);
-            lines += commandLine(mark, baseline - textAscent(markSize), bottom);
+            const double baseline = layout_.markBaseline(group, mark.row);
+            lines += commandLine(mark, group, baseline - textAscent(markSize), bottom);
             svg.text(mark.toTheLeft ? markX - 3 : markX + 3, baseline, mark.label,
                      textStyle(markSize, markColour), mark.toTheLeft ? "end" : "start", tooltip);
         }
         svg.path(lines, commandLineStyle());
+        shown_.commands = shown_.commands || !lines.empty();
         for (const SectionLayout::NumberTag& tag : layout_.numberTags()) {
-            svg.text(tag.left, layout_.numberBaseline(), tag.text,
+            svg.text(tag.left, layout_.numberBaseline(group), tag.text,
                      textStyle(noteSize, markColour, true), "start", tag.tooltip);
         }
     }
 
-    void drawKey(SvgDocument& svg) const {
-        for (const CommandKey::Line& line : layout_.key().lines())
-            svg.text(line.x, line.baseline, line.text, textStyle(line.size, inkColour, line.bold));
+    void drawKey(SvgDocument& svg, double top) const {
+        for (const CommandKey::Line& line : layout_.key().lines()) {
+            svg.text(line.x, top + line.baseline, line.text,
+                     textStyle(line.size, inkColour, line.bold));
+        }
     }
 
     const RecordedRun& run_;
     const SectionLayout& layout_;
+    ShownKinds& shown_;
 };
 
 }  // namespace
 
-void drawSection(SvgDocument& svg, const RecordedRun& run, const SectionLayout& layout) {
-    SectionDrawing(run, layout).draw(svg);
+void drawSection(SvgDocument& svg, const RecordedRun& run, const SectionLayout& layout,
+                 const std::string& id, ShownKinds& shown) {
+    SectionDrawing(run, layout, shown).draw(svg, id);
 }
 
 void drawTitle(SvgDocument& svg, double top, const std::string& heading, const std::string& name) {

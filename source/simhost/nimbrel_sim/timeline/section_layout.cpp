@@ -32,41 +32,44 @@ std::string SectionLayout::PlacedMark::labelWithTime() const {
     return label + " at " + secondsText(at);
 }
 
-SectionLayout::SectionLayout(const RecordedRun& run, double top, double plotLeft, bool titled)
-    : top_(top),
-      titled_(titled),
+SectionLayout::SectionLayout(const RecordedRun& run, double plotLeft, bool titled)
+    : titled_(titled),
       plotLeft_(plotLeft),
       plotWidth_(plotRight - plotLeft),
       clockStoodStill_(run.end == 0),
       end_(std::max<sim::Micros>(run.end, 1'000'000)),
       lanes_(clockStoodStill_ ? 0 : run.cars.size()),
       markColumns_(plotLeft, plotRight) {
-    marksTop_ = top_ + (titled ? titleHeight : 0) + 6;
+    marksTop_ = (titled ? titleHeight : 0) + 6;
     if (clockStoodStill_) {
         // With no time to draw, the key is the commands' one place.
         std::vector<CommandKey::Entry> entries;
         entries.reserve(run.marks.size());
         for (const Mark& mark : run.marks)
             entries.push_back({static_cast<int>(entries.size()) + 1, mark.label});
-        keyTop_ = marksTop_ + 20;
-        key_ = CommandKey(entries, "Commands, in order", keyTop_);
+        key_ = CommandKey(entries, "Commands, in order");
+        keyTops_ = {marksTop_ + 20};
         return;
     }
     placeTicks();
     placeMarks(run.marks);
     numberUnplacedMarks();
-    markerTop_ = marksTop_ + markRowsUsed_ * markRowHeight;
-    numberTop_ = markerTop_ + markerRowHeight;
-    stripTop_ = numberTop_ + (numberTags_.empty() ? 0 : numberRowHeight) + 2;
-    lanesTop_ = stripTop_ + 2 * stripRowHeight + stripRowGap + 12;
-    placeAxes();
-    keyTop_ = lanesBottom() + axisHeight;
+    markerOffset_ = groupAxisHeight + markRowsUsed_ * markRowHeight;
+    stripOffset_ =
+        markerOffset_ + markerRowHeight + (numberTags_.empty() ? 0 : numberRowHeight) + 2;
+    lanesOffset_ = stripOffset_ + stripHeight + 12;
     key_ = keyOfNumberedMarks();
+    placeGroups();
 }
 
-double SectionLayout::lanesBottom() const {
-    return lanes_ == 0 ? stripTop_ + 2 * stripRowHeight + stripRowGap
-                       : laneTop(lanes_ - 1) + laneHeight;
+std::size_t SectionLayout::lanesIn(std::size_t group) const {
+    return std::min(lanesPerGroup_, lanes_ - std::min(lanes_, group * lanesPerGroup_));
+}
+
+double SectionLayout::lanesBottom(std::size_t group) const {
+    const std::size_t lanes = lanesIn(group);
+    return lanes == 0 ? stripTop(group) + stripHeight
+                      : laneTop(group * lanesPerGroup_ + lanes - 1) + laneHeight;
 }
 
 double SectionLayout::fillY(std::size_t car, float fill) const {
@@ -79,13 +82,25 @@ double SectionLayout::fillY(std::size_t car, float fill) const {
     return top + fillScaleTop + scale * (1.0 - static_cast<double>(fill));
 }
 
-void SectionLayout::placeAxes() {
-    for (std::size_t car = lanesPerAxis - 1; car + 1 < lanes_; car += lanesPerAxis) {
-        const double bottom = laneTop(car) + laneHeight;
-        axisTops_.push_back(bottom);
-        lineBreaks_.emplace_back(bottom, laneTop(car + 1));
+// A group's strip and the next one's lie a period apart, so a screen that
+// starts anywhere holds a whole strip while the period and the strip fit in
+// it; the axis and the rows of labels are lower than the strip, so they fit
+// too. A group takes as many lanes as that allows, and at least one.
+void SectionLayout::placeGroups() {
+    const double lane = laneHeight + laneGap;
+    const double oneLane = lanesOffset_ + laneHeight;
+    lanesPerGroup_ = 1 + static_cast<std::size_t>(std::max(
+                             0.0, std::floor((screenHeight - stripHeight - oneLane) / lane)));
+    groupPeriod_ = oneLane + static_cast<double>(lanesPerGroup_ - 1) * lane;
+    groups_ = std::max<std::size_t>(1, (lanes_ + lanesPerGroup_ - 1) / lanesPerGroup_);
+    // A reader deep in the lanes finds the numbers' key at the top as well
+    // as at the bottom; in a section of one group the bottom is near.
+    groupsTop_ = marksTop_;
+    if (groups_ > 1 && key_.height() > 0) {
+        keyTops_.push_back(marksTop_);
+        groupsTop_ += key_.height() + 6;
     }
-    axisTops_.push_back(lanesBottom());
+    keyTops_.push_back(lanesBottom() + axisHeight);
 }
 
 void SectionLayout::placeTicks() {
@@ -244,8 +259,7 @@ CommandKey SectionLayout::keyOfNumberedMarks() const {
         if (mark.number > 0)
             entries.push_back({mark.number, mark.labelWithTime()});
     }
-    return {entries, "Commands without room for their labels, by the numbers at their marks",
-            keyTop_};
+    return {entries, "Commands without room for their labels, by the numbers at their marks"};
 }
 
 }  // namespace nimbrel_sim

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "timeline/column_room.h"
@@ -21,12 +20,19 @@ inline constexpr double markerRowHeight = 9;
 inline constexpr double numberRowHeight = 12;
 inline constexpr double stripRowHeight = 20;
 inline constexpr double stripRowGap = 2;
+inline constexpr double stripHeight = 2 * stripRowHeight + stripRowGap;
 inline constexpr double laneHeight = 82;
 inline constexpr double laneGap = 14;
-// A time axis follows every tenth lane, so that no lane is far from one; the
-// gap under such a lane holds the axis's ticks and times.
-inline constexpr std::size_t lanesPerAxis = 10;
-inline constexpr double innerAxisGap = 28;
+// A reader's screen. Scrolled anywhere over the lanes, a reader sees within
+// it a time axis, the strip and every command's label or number: the lanes
+// come in groups, each headed by a time axis, the commands' labels and the
+// strip, as many lanes to a group as keep the next group's strip on the
+// same screen. Between two groups the axis stands under the lanes of the
+// first; the last group has one under its lanes too.
+inline constexpr double screenHeight = 1000;
+// The axis that heads a group: its ticks and times.
+inline constexpr double groupAxisHeight = 30;
+// Under the last group: its axis and what the times are.
 inline constexpr double axisHeight = 42;
 // A full tank lies this far below a lane's top and an empty one this far
 // above its bottom, clear of the bar under a hidden span: a line on a lane's
@@ -47,11 +53,13 @@ inline constexpr double tagSize = 11;
 inline constexpr double noteSize = 10;
 inline constexpr double tickSize = 11;
 
-// Where one run's section puts what it draws: the commands' labels in their
-// rows, the markers and numbers of the commands that found no room, the
-// strip, the lanes, the time axes and their ticks, and the key of the
-// numbered commands. Pure geometry, from the run's length, cars and
-// commands; it draws nothing.
+// Where one run's section puts what it draws, from the section's own top:
+// the groups of lanes, each headed by a time axis, the commands' labels in
+// their rows, the markers and numbers of the commands that found no room and
+// the strip; the axis under the last lane; and the key of the numbered
+// commands, under that axis and, when there are several groups, at the top
+// too. Every group is drawn alike, moved down. Pure geometry, from the run's
+// length, cars and commands; it draws nothing.
 class SectionLayout {
 public:
     struct Tick {
@@ -82,7 +90,7 @@ public:
     };
 
     // `titled`: the section starts with its run's name.
-    SectionLayout(const RecordedRun& run, double top, double plotLeft, bool titled);
+    SectionLayout(const RecordedRun& run, double plotLeft, bool titled);
 
     // The run never moved the clock: the section says so under its title
     // and lists the commands in its key, with no strip, lanes or axis.
@@ -90,8 +98,7 @@ public:
     double stillNoteBaseline() const { return marksTop_ + 12; }
 
     bool titled() const { return titled_; }
-    double top() const { return top_; }
-    double height() const { return keyTop_ + key_.height() - top_; }
+    double height() const { return keyTops_.back() + key_.height(); }
     double plotLeft() const { return plotLeft_; }
     double plotWidth() const { return plotWidth_; }
 
@@ -99,48 +106,63 @@ public:
     double x(sim::Micros at) const {
         return plotLeft_ + plotWidth_ * static_cast<double>(at) / static_cast<double>(end_);
     }
-    double laneTop(std::size_t car) const {
-        const std::size_t axesAbove = car / lanesPerAxis;
-        return lanesTop_ + static_cast<double>(car) * (laneHeight + laneGap) +
-               static_cast<double>(axesAbove) * (innerAxisGap - laneGap);
+
+    // The groups of lanes, from 0: every group but the last holds
+    // lanesPerGroup() lanes, and a section without lanes has one group, its
+    // strip over nothing.
+    std::size_t groups() const { return groups_; }
+    std::size_t lanesPerGroup() const { return lanesPerGroup_; }
+    std::size_t lanesIn(std::size_t group) const;
+    // Where a group starts, at its axis; each group lies this much below
+    // the one before.
+    double groupTop(std::size_t group) const {
+        return groupsTop_ + static_cast<double>(group) * groupPeriod_;
     }
-    double lanesBottom() const;
+    double groupPeriod() const { return groupPeriod_; }
+
+    // And where the parts of each group lie.
+    double axisTop(std::size_t group) const { return groupTop(group); }
+    double markBaseline(std::size_t group, int row) const {
+        return groupTop(group) + groupAxisHeight + row * markRowHeight + 11;
+    }
+    double markerTop(std::size_t group) const { return groupTop(group) + markerOffset_; }
+    // The row of number tags, from its top to its bottom.
+    double numberTop(std::size_t group) const { return markerTop(group) + markerRowHeight; }
+    double numberBottom(std::size_t group) const { return numberTop(group) + numberRowHeight; }
+    double numberBaseline(std::size_t group) const { return numberTop(group) + 9; }
+    double stripTop(std::size_t group) const { return groupTop(group) + stripOffset_; }
+    double laneTop(std::size_t car) const {
+        return groupTop(car / lanesPerGroup_) + lanesOffset_ +
+               static_cast<double>(car % lanesPerGroup_) * (laneHeight + laneGap);
+    }
+    // The bottom of a group's last lane; of its strip when there are no
+    // lanes. The section's last axis stands under the last group's lanes.
+    double lanesBottom(std::size_t group) const;
+    double lanesBottom() const { return lanesBottom(groups_ - 1); }
     // Fills from 0 to 1 lie inside the lane, clear of its edges; fills above
     // 1 lie on its top edge, and those below 0 (and NaN, which lies nowhere)
     // on its bottom edge.
     double fillY(std::size_t car, float fill) const;
-    double markBaseline(int row) const { return marksTop_ + row * markRowHeight + 11; }
-    double markerTop() const { return markerTop_; }
-    double stripTop() const { return stripTop_; }
 
     const std::vector<Tick>& ticks() const { return ticks_; }
-    // The tops of the time axes, each under a lane: one under every tenth
-    // lane that others follow, and the last under the last lane.
-    const std::vector<double>& axisTops() const { return axisTops_; }
-    // Where the commands' lines stop, to go on below: the gaps that hold an
-    // axis between lanes, each from its top to its bottom.
-    const std::vector<std::pair<double, double>>& lineBreaks() const { return lineBreaks_; }
-
     const std::vector<PlacedMark>& marks() const { return marks_; }
     const std::vector<NumberTag>& numberTags() const { return numberTags_; }
-    // The row of number tags, from its top to its bottom.
-    double numberTop() const { return numberTop_; }
-    double numberBottom() const { return numberTop_ + numberRowHeight; }
-    double numberBaseline() const { return numberTop_ + 9; }
     // The columns of every command's line, which no label in the strip or
     // the lanes may touch.
     const ColumnRoom& markColumns() const { return markColumns_; }
+    // The key, drawn from each of keyTops(): under the last axis, and also
+    // above the first group when there are several.
     const CommandKey& key() const { return key_; }
+    const std::vector<double>& keyTops() const { return keyTops_; }
 
 private:
     void placeTicks();
     void placeMarks(const std::vector<Mark>& marks);
     void numberUnplacedMarks();
     std::string tagTooltip(std::size_t first, std::size_t last) const;
-    void placeAxes();
+    void placeGroups();
     CommandKey keyOfNumberedMarks() const;
 
-    double top_;
     bool titled_;
     double plotLeft_;
     double plotWidth_;
@@ -153,14 +175,16 @@ private:
     int markRowsUsed_ = 0;
     ColumnRoom markColumns_;
     double marksTop_ = 0;
-    double markerTop_ = 0;
-    double numberTop_ = 0;
-    double stripTop_ = 0;
-    double lanesTop_ = 0;
-    std::vector<double> axisTops_;
-    std::vector<std::pair<double, double>> lineBreaks_;
-    double keyTop_ = 0;
+    // From a group's top.
+    double markerOffset_ = 0;
+    double stripOffset_ = 0;
+    double lanesOffset_ = 0;
+    double groupsTop_ = 0;
+    double groupPeriod_ = 0;
+    std::size_t groups_ = 1;
+    std::size_t lanesPerGroup_ = 1;
     CommandKey key_;
+    std::vector<double> keyTops_;
 };
 
 }  // namespace nimbrel_sim

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "session/percent.h"
 #include "timeline/legend.h"
 #include "timeline/section_drawing.h"
 #include "timeline/section_layout.h"
+#include "timeline/shown_kinds.h"
 #include "timeline/style.h"
 #include "timeline/svg_document.h"
 #include "timeline/text_width.h"
@@ -33,8 +35,21 @@ double plotLeftFor(const std::vector<RecordedRun>& runs) {
 }  // namespace
 
 std::string renderTimelineSvg(const std::vector<RecordedRun>& runs) {
-    SvgDocument svg;
     const double plotLeft = plotLeftFor(runs);
+    // Each section is drawn from its own top, and noted what it shows,
+    // before the legend above them all can say what that is.
+    ShownKinds shown;
+    std::vector<SvgDocument> sections(runs.size());
+    std::vector<double> heights;
+    heights.reserve(runs.size());
+    for (std::size_t index = 0; index < runs.size(); ++index) {
+        const SectionLayout layout(runs[index], plotLeft, runs.size() > 1);
+        drawSection(sections[index], runs[index], layout, "section" + std::to_string(index + 1),
+                    shown);
+        heights.push_back(layout.height());
+    }
+
+    SvgDocument svg;
     // One run's picture is headed by its name; several runs each head their
     // own section.
     if (runs.size() == 1)
@@ -48,19 +63,20 @@ std::string renderTimelineSvg(const std::vector<RecordedRun>& runs) {
         svg.text(margin, top + 14, "no script ran", textStyle(14, inkColour));
         top += 30;
     } else {
-        const TimelineLegend legend;
+        const TimelineLegend legend(shown);
         legend.draw(svg, top);
         top += legend.height();
     }
-    for (const RecordedRun& run : runs) {
-        const SectionLayout layout(run, top, plotLeft, runs.size() > 1);
-        drawSection(svg, run, layout);
-        top += layout.height() + sectionGap;
+    for (std::size_t index = 0; index < runs.size(); ++index) {
+        svg.append(std::move(sections[index]), top);
+        top += heights[index] + sectionGap;
     }
     const double height = std::max(top, 60.0);
-    std::string picture = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + px(pictureWidth) +
-                          "\" height=\"" + px(height) + "\" viewBox=\"0 0 " + px(pictureWidth) +
-                          " " + px(height) + "\" font-family=\"" + font + "\">\n";
+    std::string picture =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+        "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"" +
+        px(pictureWidth) + "\" height=\"" + px(height) + "\" viewBox=\"0 0 " + px(pictureWidth) +
+        " " + px(height) + "\" font-family=\"" + font + "\">\n";
     picture += "<defs>" + patternDefinition(hiddenHatch) + patternDefinition(halfHiddenHatch) +
                patternDefinition(noEventHatch) + "</defs>\n";
     picture += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";

@@ -80,4 +80,22 @@ void SvgDocument::text(double x, double y, std::string_view content, std::string
     body_ += "</text>\n";
 }
 
+void SvgDocument::beginGroup(std::string_view id) {
+    body_ += "<g id=\"" + xmlText(id) + "\">\n";
+}
+
+void SvgDocument::endGroup() {
+    body_ += "</g>\n";
+}
+
+void SvgDocument::use(std::string_view id, double down) {
+    body_ += "<use xlink:href=\"#" + xmlText(id) + "\" y=\"" + px(down) + "\"/>\n";
+}
+
+void SvgDocument::append(SvgDocument part, double down) {
+    body_ += "<g transform=\"translate(0," + px(down) + ")\">\n";
+    body_ += part.body_;
+    body_ += "</g>\n";
+}
+
 }  // namespace nimbrel_sim

@@ -31,6 +31,16 @@ public:
     void text(double x, double y, std::string_view content, std::string_view style,
               std::string_view anchor = "start", std::string_view tooltip = {});
 
+    // What is drawn between the two is one group of the picture, named `id`,
+    // that use() draws again lower down: a part drawn many times is written
+    // once.
+    void beginGroup(std::string_view id);
+    void endGroup();
+    void use(std::string_view id, double down);
+    // `part`'s elements, moved `down`: a part drawn from its own top, which
+    // is gone once written here.
+    void append(SvgDocument part, double down);
+
     const std::string& body() const { return body_; }
 
 private:
