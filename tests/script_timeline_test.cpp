@@ -502,7 +502,7 @@ Kinds drawnUnder(const Picture& picture, double legendBottom) {
         if (rect.fill == paintColour(Paint::Band))
             kinds.lanes.insert("active range");
         if (rect.fill == "url(#hidden)")
-            kinds.lanes.insert("car hidden (both flags 1)");
+            kinds.lanes.insert("car hidden");
         if (rect.fill == "url(#halfHidden)")
             kinds.lanes.insert("car half hidden (flags neither both 0 nor both 1)");
     }
@@ -570,7 +570,7 @@ INSTANTIATE_TEST_SUITE_P(
         // ever null, off the scale or without room for its command's label.
         LegendCase{
             "QuietMatch", "match offline\ncars 2\nboost 0 0.5\nboost 1 0.9\nload\nrun 2\n",
-            Kinds{{"boost fill", "active range", "car hidden (both flags 1)", "script command"},
+            Kinds{{"boost fill", "active range", "car hidden", "script command"},
                   {"offline match"},
                   {"on, hiding by range"}}},
         // An event gone, then back, and a command at the very end, whose

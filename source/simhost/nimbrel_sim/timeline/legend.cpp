@@ -30,7 +30,7 @@ TimelineLegend::TimelineLegend(const ShownKinds& shown) {
     laneItem(shown.fillLine, Swatch::FillLine, "boost fill");
     laneItem(shown.nullLine, Swatch::NullLine, "null in the car list");
     laneItem(shown.band, Swatch::Band, "active range");
-    laneItem(shown.hidden, Swatch::Hidden, "car hidden (both flags 1)");
+    laneItem(shown.hidden, Swatch::Hidden, "car hidden");
     laneItem(shown.halfHidden, Swatch::HalfHidden,
              "car half hidden (flags neither both 0 nor both 1)");
     laneItem(shown.offScale, Swatch::OffScale, "fill off the scale, beyond the lane's edge");
