@@ -71,10 +71,13 @@ inline void countDestroyed(Wrapper type) {
 
 #define SIM_NULL_ACTOR_ENUMERATOR(kind, name) kind,
 #define SIM_NULL_ACTOR_NAME(kind, name) std::string_view{name},
+#define SIM_NULL_ACTOR(kind, name) NullActor::kind,
 enum class NullActor : std::uint8_t { SIM_NULL_ACTORS(SIM_NULL_ACTOR_ENUMERATOR) };
 inline constexpr std::array nullActorNames{SIM_NULL_ACTORS(SIM_NULL_ACTOR_NAME)};
+inline constexpr std::array allNullActors{SIM_NULL_ACTORS(SIM_NULL_ACTOR)};
 #undef SIM_NULL_ACTOR_ENUMERATOR
 #undef SIM_NULL_ACTOR_NAME
+#undef SIM_NULL_ACTOR
 inline constexpr std::size_t nullActorKinds = nullActorNames.size();
 
 constexpr std::uintptr_t nullAddressOf(NullActor kind) {

@@ -52,20 +52,33 @@ using Micros = std::int64_t;
 #define SIM_ENUMERATOR(id, ...) id,
 #define SIM_NAME(id, name, ...) std::string_view{name},
 #define SIM_TRACES_NUMBER(id, name, tracesNumber) tracesNumber,
+#define SIM_CALL(id, ...) Call::id,
+#define SIM_WRAPPER(id, ...) Wrapper::id,
 
 enum class Call : std::uint8_t { SIM_SDK_CALLS(SIM_ENUMERATOR) };
 inline constexpr std::array callNames{SIM_SDK_CALLS(SIM_NAME)};
 // Whether a trace line of each call shows its number.
 inline constexpr std::array callTracesNumber{SIM_SDK_CALLS(SIM_TRACES_NUMBER)};
 inline constexpr std::size_t callKinds = callNames.size();
+// Every call, in the list's order.
+inline constexpr std::array allCalls{SIM_SDK_CALLS(SIM_CALL)};
 
 enum class Wrapper : std::uint8_t { SIM_SDK_WRAPPERS(SIM_ENUMERATOR) };
 inline constexpr std::array wrapperNames{SIM_SDK_WRAPPERS(SIM_NAME)};
 inline constexpr std::size_t wrapperKinds = wrapperNames.size();
+inline constexpr std::array allWrappers{SIM_SDK_WRAPPERS(SIM_WRAPPER)};
 
 #undef SIM_ENUMERATOR
 #undef SIM_NAME
 #undef SIM_TRACES_NUMBER
+#undef SIM_CALL
+#undef SIM_WRAPPER
+
+// The last of each list has a counter, a name and a trace choice: a kind
+// added at the end is counted as every other.
+static_assert(static_cast<std::size_t>(allCalls.back()) + 1 == callKinds);
+static_assert(callTracesNumber.size() == callKinds);
+static_assert(static_cast<std::size_t>(allWrappers.back()) + 1 == wrapperKinds);
 
 constexpr std::string_view callName(Call call) {
     return callNames[static_cast<std::size_t>(call)];

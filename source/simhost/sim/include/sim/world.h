@@ -188,7 +188,7 @@ public:
 
 private:
     // What only the SDK's wrappers do: record their calls and faults, and find
-    // the event's actor.
+    // the event's actor and a car.
     friend struct detail::WrapperAccess;
     // Inline: the wrappers record every call, and most runs observe none.
     void record(Call call, const Target& target, double number, std::string_view text) {
