@@ -145,6 +145,7 @@ termios startingMode() {
 // "fg", it gives the job the terminal again and continues it.
 [[noreturn]] void runShell(const std::vector<std::string>& command,
                            const std::optional<std::filesystem::path>& input,
+                           const std::optional<std::filesystem::path>& directory,
                            const std::vector<int>& ignoredSignals, int commands, int reports) {
     FILE* told = fdopen(commands, "r");
     const auto report = [&](const std::string& line) {
@@ -180,6 +181,8 @@ termios startingMode() {
                 _exit(126);
             close(file);
         }
+        if (directory && chdir(directory->c_str()) != 0)
+            _exit(126);
         std::vector<char*> arguments;
         arguments.reserve(command.size() + 1);
         for (const std::string& argument : command)
@@ -230,6 +233,8 @@ struct Launch {
     // it has taken a Ctrl-D only by the line typed after it, which the
     // session never reads.
     std::string keysBeforeStart;
+    // The program's current directory; the test's when none.
+    std::optional<std::filesystem::path> directory;
 };
 
 // Keys of a line ahead that never reaches the session; the terminal holds
@@ -290,7 +295,8 @@ public:
                 setenv("EDITRC", launch.editrc->c_str(), 1);
             else
                 unsetenv("EDITRC");
-            runShell(command, launch.inputFile, launch.ignoredSignals, commands[0], reports[1]);
+            runShell(command, launch.inputFile, launch.directory, launch.ignoredSignals,
+                     commands[0], reports[1]);
         }
         close(commands[0]);
         close(reports[1]);
@@ -772,7 +778,159 @@ TEST(Prompt, ShowsOnTheTerminalAndNotInRedirectedOutput) {
     const std::string written = session.redirectedOutput();
     EXPECT_NE(written.find("-- <stdin>:2 at 0.000000 s --"), std::string::npos) << written;
     EXPECT_EQ(written.find("nimbrel-sim>"), std::string::npos) << written;
+    EXPECT_EQ(written.find("Ctrl-D"), std::string::npos) << "the banner went to standard output";
     EXPECT_TRUE(session.everShowed("nimbrel-sim> ")) << session.screen();
+    EXPECT_TRUE(session.everShowed("Ctrl-D")) << session.screen();
+    EXPECT_FALSE(session.everShowed("-- <stdin>:2")) << session.screen();
+}
+
+// A banner greets a person before the first prompt, on one line of an 80
+// column terminal: the version, the module that load would open, help and
+// the ways out. The module beside the program goes by its file name, one
+// named on the command line by its path from the current directory when it
+// lies below it, and by its whole path elsewhere.
+struct Greeting {
+    const char* name;
+    bool moduleNamed;  // --module, with its whole path
+    bool fromItsFolder;
+    std::string shown;
+};
+
+void PrintTo(const Greeting& greeting, std::ostream* out) {
+    *out << greeting.name;
+}
+
+class Banner : public testing::TestWithParam<Greeting> {};
+
+TEST_P(Banner, GreetsBeforeTheFirstPrompt) {
+    const std::filesystem::path module = NIMBREL_NULL_CAR_MODULE;
+    Launch launch;
+    if (GetParam().moduleNamed)
+        launch.arguments = {"--module", module.string()};
+    // No build tree lies below /proc.
+    launch.directory =
+        GetParam().fromItsFolder ? module.parent_path() : std::filesystem::path("/proc");
+    // Wide enough for a whole path on one line.
+    launch.columns = 1000;
+    TerminalSession session(launch);
+    ASSERT_TRUE(session.started());
+    session.type("\x04");
+    ASSERT_TRUE(session.endsWith(exitedWith(0)));
+    const std::string banner = "nimbrel-sim " NIMBREL_VERSION ", module " + GetParam().shown +
+                               "; type help, or quit or Ctrl-D to end";
+    EXPECT_TRUE(session.shows(banner + "\r\nnimbrel-sim> "));
+    if (!GetParam().moduleNamed) {
+        EXPECT_LT(banner.size(), 80u) << banner;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prompt, Banner,
+    testing::Values(Greeting{"ModuleBesideTheProgram", false, false, NIMBREL_MODULE_FILE_NAME},
+                    Greeting{"ModuleBelowTheCurrentDirectory", true, true,
+                             std::filesystem::path(NIMBREL_NULL_CAR_MODULE).filename().string()},
+                    Greeting{"ModuleElsewhere", true, false, NIMBREL_NULL_CAR_MODULE}),
+    [](const testing::TestParamInfo<Greeting>& info) { return info.param.name; });
+
+// Standard input twice on the command line prompts twice, but greets once.
+TEST(Prompt, GreetsOnceHoweverOftenItPrompts) {
+    Launch launch;
+    launch.arguments = {"-", "-"};
+    TerminalSession session(launch);
+    ASSERT_TRUE(session.started());
+    session.type("show\r\x04");
+    ASSERT_TRUE(session.shows("-- <stdin>:1 at 0.000000 s --"));
+    // The first session's prompt after show, where it reads Ctrl-D, then
+    // the second's: a key typed before that one would be the first's.
+    ASSERT_TRUE(session.shows("nimbrel-sim> "));
+    ASSERT_TRUE(session.shows("nimbrel-sim> "));
+    session.type("\x04");
+    ASSERT_TRUE(session.endsWith(exitedWith(0)));
+    const std::string& screen = session.screen();
+    const std::size_t banner = screen.find("; type help, or quit or Ctrl-D to end");
+    ASSERT_NE(banner, std::string::npos) << screen;
+    EXPECT_EQ(screen.find("; type help", banner + 1), std::string::npos) << screen;
+}
+
+// On a terminal a long message wraps at its spaces to the terminal's width,
+// what goes on indented; elsewhere it is one line (rejected.unknown_command,
+// files.timeline_not_svg_*). Each case: the program's arguments, the keys
+// typed, its exit status and the message as one line.
+struct LongMessage {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* keys;
+    int status;
+    std::string message;
+};
+
+void PrintTo(const LongMessage& message, std::ostream* out) {
+    *out << message.name;
+}
+
+class Wrapped : public testing::TestWithParam<LongMessage> {};
+
+TEST_P(Wrapped, ToTheTerminalsWidth) {
+    const LongMessage& wanted = GetParam();
+    Launch launch;
+    launch.arguments = wanted.arguments;
+    launch.columns = 50;
+    TerminalSession session(launch);
+    ASSERT_TRUE(session.started());
+    session.type(wanted.keys);
+    ASSERT_TRUE(session.endsWith(exitedWith(wanted.status)));
+    // Its first line, after the terminal's echo of the keys typed ahead and
+    // the banner; then each line that goes on.
+    const std::string& screen = session.screen();
+    const std::size_t first = screen.find(wanted.message.substr(0, 24));
+    ASSERT_NE(first, std::string::npos) << screen;
+    std::string joined;
+    std::size_t lines = 0;
+    for (std::size_t from = first;; ++lines) {
+        const std::size_t end = screen.find("\r\n", from);
+        if (end == std::string::npos)
+            break;
+        const std::string line = screen.substr(from, end - from);
+        if (lines > 0 && !line.starts_with("  "))
+            break;
+        EXPECT_LE(line.size(), 49u) << line;
+        joined += lines > 0 ? " " + line.substr(2) : line;
+        from = end + 2;
+    }
+    EXPECT_GT(lines, 2u) << screen;
+    EXPECT_EQ(joined, wanted.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, Wrapped,
+    testing::Values(
+        LongMessage{"AtThePrompt",
+                    {},
+                    "bost 0 0.5\r\x04",
+                    0,
+                    "<stdin>:1: unknown command \"bost\"; the commands are load, release, unload, "
+                    "match, event, cars, boost, car, set, run, expect, show, help, quit, exit"},
+        LongMessage{"OnTheCommandLine",
+                    {"--timeline", "t.png"},
+                    "",
+                    2,
+                    "nimbrel-sim: the timeline is an SVG picture: its file name must end in "
+                    ".svg, not \"t.png\"; write t.svg, and make a PNG from it with rsvg-convert "
+                    "t.svg -o t.png"}),
+    [](const testing::TestParamInfo<LongMessage>& info) { return info.param.name; });
+
+// With standard input a file, the program plays it as a script even on a
+// terminal: no banner, no prompt, and the status of its first failure.
+TEST(Prompt, StandardInputFromAFileKeepsTheStatusOfAScript) {
+    const TemporaryFile script("false_expect.nsim");
+    std::ofstream(script.path()) << "expect timers 1\nshow\n";
+    Launch launch;
+    launch.inputFile = script.path();
+    TerminalSession session(launch);
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.endsWith(exitedWith(1)));
+    EXPECT_TRUE(session.shows("<stdin>:1: expected 1 pending timer, got 0"));
+    EXPECT_FALSE(session.everShowed("nimbrel-sim")) << session.screen();
     EXPECT_FALSE(session.everShowed("-- <stdin>:2")) << session.screen();
 }
 
@@ -781,9 +939,10 @@ TEST(Prompt, EditsTheLineAndRecallsEarlierOnesWithUp) {
     ASSERT_TRUE(session.started());
     // Up brings the first line back past the empty ones, which are no
     // history; run again, it fails again, as line 4. Ctrl-A goes to the
-    // start of the line, where the missing letter goes in.
+    // start of the line, where the missing letter goes in. Each failure is
+    // reported and forgiven.
     session.type("expect timers 7\r\r   \r\x1b[A\rhow\x01s\r\x04");
-    ASSERT_TRUE(session.endsWith(exitedWith(1)));
+    ASSERT_TRUE(session.endsWith(exitedWith(0)));
     EXPECT_TRUE(session.shows("<stdin>:1: expected 7 pending timers, got 0"));
     EXPECT_TRUE(session.shows("<stdin>:4: expected 7 pending timers, got 0"));
     EXPECT_TRUE(session.shows("-- <stdin>:5 at 0.000000 s --"));
@@ -844,12 +1003,13 @@ TEST(Prompt, HelpListsTheCommandsAndTellsOfOne) {
     EXPECT_TRUE(session.shows("example: run 0.1"));
 }
 
-// Ctrl-D ends the session with the status of its first failure, as the end
-// of a script does; a failure does not end the session at the prompt.
+// Ctrl-D, quit and exit end the session with 0 whatever mistakes came
+// before: each was reported, and the session went on. Only a host fault
+// ends a session at the prompt with 2 (TerminalMode.IsPutBack...).
 struct EndOfSession {
     const char* name;
     const char* keys;
-    int status;
+    std::vector<std::string> reported;  // on the terminal, in this order
 };
 
 void PrintTo(const EndOfSession& session, std::ostream* out) {
@@ -858,21 +1018,51 @@ void PrintTo(const EndOfSession& session, std::ostream* out) {
 
 class CtrlD : public testing::TestWithParam<EndOfSession> {};
 
-TEST_P(CtrlD, EndsWithTheStatusOfTheFirstFailure) {
+TEST_P(CtrlD, EndsWithZeroAfterAnyMistake) {
     TerminalSession session;
     ASSERT_TRUE(session.started());
     session.type(GetParam().keys);
-    EXPECT_TRUE(session.endsWith(exitedWith(GetParam().status)));
+    ASSERT_TRUE(session.endsWith(exitedWith(0)));
+    for (const std::string& message : GetParam().reported)
+        EXPECT_TRUE(session.shows(message));
+    EXPECT_TRUE(session.inModeBefore());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sessions, CtrlD,
-    testing::Values(EndOfSession{"NoLine", "\x04", 0},
-                    EndOfSession{"EveryExpectHeld", "cars 2\rexpect shown 0 1\r\x04", 0},
-                    EndOfSession{"FalseExpect", "expect timers 1\rcars 1\r\x04", 1},
+    testing::Values(EndOfSession{"NoLine", "\x04", {}},
+                    EndOfSession{"EveryExpectHeld", "cars 2\rexpect shown 0 1\r\x04", {}},
+                    EndOfSession{"FalseExpect",
+                                 "expect timers 1\rcars 1\r\x04",
+                                 {"<stdin>:1: expected 1 pending timer, got 0\r\n"}},
                     EndOfSession{"UnknownCommandThenFalseExpect",
-                                 "bost 0 0.5\rexpect timers 1\r\x04", 2}),
+                                 "bost 0 0.5\rexpect timers 1\r\x04",
+                                 {"<stdin>:1: unknown command \"bost\"",
+                                  "<stdin>:2: expected 1 pending timer"}},
+                    EndOfSession{
+                        "RefusedLoad",
+                        "load no-such-module\rshow\r\x04",
+                        {"<stdin>:1: cannot load the module", "-- <stdin>:2 at 0.000000 s --"}}),
     [](const testing::TestParamInfo<EndOfSession>& info) { return info.param.name; });
+
+// quit and exit end the session as Ctrl-D does; the lines typed after them
+// never run.
+class Quit : public testing::TestWithParam<const char*> {};
+
+TEST_P(Quit, EndsTheSessionAsCtrlDDoes) {
+    TerminalSession session;
+    ASSERT_TRUE(session.started());
+    session.type(std::string("expect timers 1\r") + GetParam() + "\rshow\r");
+    ASSERT_TRUE(session.endsWith(exitedWith(0)));
+    EXPECT_TRUE(session.shows("<stdin>:1: expected 1 pending timer, got 0"));
+    EXPECT_FALSE(session.everShowed("-- <stdin>:")) << session.screen();
+    EXPECT_TRUE(session.inModeBefore());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, Quit, testing::Values("quit", "exit"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 // Keys typed ahead act as if typed at the prompt, whenever they come: at
 // once as the program starts, before it starts (the terminal's line mode
@@ -906,7 +1096,6 @@ TEST_P(Typeahead, ActsAsIfTypedAtThePrompt) {
         launch.keysBeforeStart = typed.keys;
     TerminalSession session(launch);
     ASSERT_TRUE(session.started());
-    int status = 0;
     if (when == TypedWhen::AtOnce)
         session.type(typed.keys);
     if (when == TypedWhen::WhileACommandWorks) {
@@ -919,9 +1108,12 @@ TEST_P(Typeahead, ActsAsIfTypedAtThePrompt) {
         const auto held = session.holds(bytesHeldFor(keys));
         module.letGo();
         ASSERT_TRUE(held);
-        status = 2;
     }
-    ASSERT_TRUE(session.endsWith(exitedWith(status)));
+    // The load of the FIFO is refused, and forgiven.
+    ASSERT_TRUE(session.endsWith(exitedWith(0)));
+    if (when == TypedWhen::WhileACommandWorks) {
+        EXPECT_TRUE(session.everShowed("cannot load the module")) << session.screen();
+    }
     EXPECT_TRUE(session.shows(typed.shows));
     EXPECT_TRUE(session.inModeBefore());
 }
@@ -980,7 +1172,6 @@ std::string clockAfter(const std::string& clock, long long micros) {
 struct InterruptedRun {
     const char* name;
     const char* linesBefore;  // typed before the match, each ending in \r
-    int status;               // at Ctrl-D afterwards: that of the first failure
 };
 
 void PrintTo(const InterruptedRun& run, std::ostream* out) {
@@ -1031,11 +1222,19 @@ TEST_P(RunAtThePrompt, ShowsItsProgressAndCtrlCStopsItBetweenTwoInstants) {
                                     clockAfter(clock, 200'000) + " s --"));
     EXPECT_TRUE(
         session.outputShows("timers     1 pending, due at " + clockAfter(clock, 300'000) + "\n"));
-    ASSERT_TRUE(session.endsWith(exitedWith(GetParam().status)));
+    // Neither the stop nor a mistake before it is a failure.
+    ASSERT_TRUE(session.endsWith(exitedWith(0)));
     EXPECT_GT(std::stod(clock), 0.0);
     EXPECT_FALSE(session.watchedTextCame()) << "the progress line went to standard output";
     EXPECT_TRUE(session.inModeBefore());
 }
+
+INSTANTIATE_TEST_SUITE_P(Interrupt, RunAtThePrompt,
+                         testing::Values(InterruptedRun{"NoFailureBefore", ""},
+                                         InterruptedRun{"AFalseExpectBefore", "expect timers 5\r"}),
+                         [](const testing::TestParamInfo<InterruptedRun>& info) {
+                             return info.param.name;
+                         });
 
 // A terminal that wraps at its last column would leave a row behind at each
 // redraw of a line that fills it: the line keeps that column free, cut to
@@ -1052,7 +1251,9 @@ TEST(Progress, LeavesTheTerminalsLastColumnFree) {
     session.holdOutput();
     ASSERT_TRUE(session.interrupts());
     session.releaseOutput();
-    const std::string stopped = "<stdin>:4: run interrupted at ";
+    // Only the message's start: on so narrow a terminal the rest wraps,
+    // where the clock reached decides.
+    const std::string stopped = "<stdin>:4: run interrupted";
     ASSERT_TRUE(session.shows(stopped));
 
     // From the line's first drawing to the message after its wipe, each
@@ -1069,12 +1270,6 @@ TEST(Progress, LeavesTheTerminalsLastColumnFree) {
     session.type("\x04");
     ASSERT_TRUE(session.endsWith(exitedWith(0)));
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Interrupt, RunAtThePrompt,
-    testing::Values(InterruptedRun{"NoFailureBefore", "", 0},
-                    InterruptedRun{"AFalseExpectBefore", "expect timers 5\r", 1}),
-    [](const testing::TestParamInfo<InterruptedRun>& info) { return info.param.name; });
 
 // Outside the prompt, an interrupt ends the program as it ends any, after
 // the run stops: the timeline recorded so far is written, and the shell sees
@@ -1100,6 +1295,9 @@ TEST_P(OutsideThePrompt, AnInterruptWritesTheTimelineSoFarAndEndsBySigint) {
         launch.inputFile = script;
     }
     launch.outputThroughPipe = true;
+    // Wide enough for the message that names the script's long path on one
+    // line.
+    launch.columns = 1000;
     TerminalSession session(launch);
     ASSERT_TRUE(session.started());
 
@@ -1119,8 +1317,9 @@ TEST_P(OutsideThePrompt, AnInterruptWritesTheTimelineSoFarAndEndsBySigint) {
               std::string::npos)
         << svg.substr(0, 2000);
     EXPECT_NE(svg.find("</svg>"), std::string::npos);
-    // The script went no further.
+    // The script went no further, and no banner greeted it.
     EXPECT_EQ(session.outputTail().find("-- " + name + ":6"), std::string::npos);
+    EXPECT_FALSE(session.everShowed("Ctrl-D")) << session.screen();
     EXPECT_TRUE(session.inModeBefore());
 }
 

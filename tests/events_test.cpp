@@ -12,18 +12,11 @@
 #include "script/stream_lines.h"
 #include "session/event_log.h"
 #include "session/session.h"
+#include "support/text_lines.h"
 
 using namespace nimbrel_sim;
 
 namespace {
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 struct Played {
     int status;
@@ -95,7 +88,7 @@ TEST(EventLines, OneMatchLineByLine) {
         "0.700000 car 0 hidden (fill 50 % in 40-60 %)",
         "0.700000 event none",
         "0.900000 event present",
-        "1.000000 plug-in on, stops at its next tick",
+        "1.000000 plug-in switched off, stops at its next tick",
         "1.100000 plug-in off",
         "1.100000 car 0 shown (switched off)",
         "1.100000 car 2 shown (switched off)",

@@ -1,5 +1,6 @@
-// A nimbrel-sim session at the prompt ends at a host fault, as a real host
-// would, even when the module catches what the host throws at it.
+// A nimbrel-sim session at the prompt forgives a mistake and goes on, but
+// ends at a host fault, as a real host would, even when the module catches
+// what the host throws at it. A script ends at its first failure.
 
 #include <gtest/gtest.h>
 
@@ -20,24 +21,74 @@ using namespace nimbrel_sim;
 
 namespace {
 
-// Lines as a person would type them at the prompt.
+// Lines as a person would type them at the prompt, or as a script holds them.
 class TypedLines final : public LineSource {
 public:
-    explicit TypedLines(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+    explicit TypedLines(std::vector<std::string> lines, bool interactive = true)
+        : lines_(std::move(lines)), interactive_(interactive) {}
 
     std::optional<std::string> nextLine() override {
         if (read_ == lines_.size())
             return std::nullopt;
         return lines_[read_++];
     }
-    bool interactive() const override { return true; }
+    bool interactive() const override { return interactive_; }
 
     std::size_t read() const { return read_; }
 
 private:
     std::vector<std::string> lines_;
+    bool interactive_;
     std::size_t read_ = 0;
 };
+
+// The same lines at the prompt and in a script: the status each ends with,
+// and how many lines each read.
+struct Mistake {
+    const char* name;
+    std::vector<std::string> lines;
+    int promptStatus;
+    std::size_t promptRead;
+    int scriptStatus;
+    std::size_t scriptRead;
+};
+
+void PrintTo(const Mistake& mistake, std::ostream* out) {
+    *out << mistake.name;
+}
+
+class Forgiven : public testing::TestWithParam<Mistake> {};
+
+TEST_P(Forgiven, AtThePromptAndNotInAScript) {
+    const Mistake& mistake = GetParam();
+    for (const bool interactive : {true, false}) {
+        TypedLines lines(mistake.lines, interactive);
+        std::ostringstream out;
+        std::ostringstream err;
+        const ScriptOutcome outcome = runScript({"<stdin>", lines}, {}, out, err);
+        EXPECT_EQ(outcome.status, interactive ? mistake.promptStatus : mistake.scriptStatus)
+            << (interactive ? "at the prompt: " : "in a script: ") << err.str();
+        EXPECT_EQ(lines.read(), interactive ? mistake.promptRead : mistake.scriptRead)
+            << (interactive ? "at the prompt" : "in a script");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, Forgiven,
+    testing::Values(
+        Mistake{"RejectedLine", {"bost 0 0.5", "cars 1", "show"}, 0, 3, rejected, 1},
+        Mistake{"FalseExpect", {"cars 1", "expect hidden 0", "show"}, 0, 3, expectationFailed, 2},
+        Mistake{"RefusedLoad", {"load no-such-module", "show"}, 0, 2, rejected, 1},
+        Mistake{"EveryKindThenQuit",
+                {"bost", "expect timers 1", "load no-such-module", "quit", "show"},
+                0,
+                4,
+                rejected,
+                1},
+        Mistake{"Quit", {"cars 1", "quit", "show"}, 0, 2, ranToTheEnd, 2},
+        Mistake{"Exit", {"exit", "show"}, 0, 1, ranToTheEnd, 1},
+        Mistake{"QuitWithAnArgument", {"quit now", "show"}, 0, 2, rejected, 1}),
+    [](const testing::TestParamInfo<Mistake>& info) { return info.param.name; });
 
 TEST(PromptSession, EndsAtAHostFaultThatTheModuleSwallowed) {
     // 3.1 s after it loads, the module hides every car, the null one too, and

@@ -24,6 +24,7 @@
 
 #include "module_loader/module_library.h"
 #include "script/commands.h"
+#include "script/messages.h"
 #include "script/runner.h"
 #include "script/stream_lines.h"
 #include "script/syntax.h"
@@ -132,11 +133,12 @@ RecordedBothWays playWithBothRecorders(const std::vector<std::string>& lines) {
     fast.sampleNow(session);
     full.afterCommand(session);
     std::ostringstream out;
+    const Messages messages(out, out);
     for (const std::string& line : lines) {
         const std::vector<Word> words = splitWords(line);
         fast.settle(session);
         full.settle(session);
-        CommandContext context{session, out, out, "random", "", &fast, nullptr};
+        CommandContext context{session, out, messages, "random", "", &fast, nullptr};
         try {
             runCommand(context, line, words);
         } catch (const std::exception&) {

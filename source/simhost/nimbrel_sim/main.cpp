@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "banner.h"
 #include "module_loader/module_library.h"
 #include "script/command_line.h"
 #include "script/errors.h"
 #include "script/interrupt_catcher.h"
+#include "script/messages.h"
 #include "script/prompt.h"
 #include "script/runner.h"
 #include "script/stream_lines.h"
@@ -90,17 +92,22 @@ int play(const Options& options) {
     std::vector<RecordedRun> runs;
     // Whether an interrupt now ends the program: it does, but at the prompt.
     bool interruptsEnd = true;
+    // The banner greets a person once, however many times they are prompted.
+    bool greeted = false;
     for (OpenScript& script : scripts) {
         std::optional<StreamLines> fromStream;
         std::optional<Prompt> fromPerson;
         if (script.file == nullptr && standardInputIsTerminal()) {
-            fromPerson.emplace();
+            fromPerson.emplace(greeted ? std::string()
+                                       : bannerText(settings.module, !options.module));
+            greeted = true;
         } else {
             fromStream.emplace(script.file ? *script.file : std::cin);
         }
         LineSource& lines = fromPerson ? static_cast<LineSource&>(*fromPerson) : *fromStream;
         interruptsEnd = !lines.interactive();
-        ScriptOutcome outcome = runScript({script.name, lines}, settings, std::cout, std::cerr);
+        ScriptOutcome outcome =
+            runScript({script.name, lines}, settings, std::cout, std::cerr, standardErrorColumns);
         if (outcome.timeline)
             runs.push_back(std::move(*outcome.timeline));
         status = outcome.status;
@@ -142,6 +149,7 @@ int main(int argc, char** argv) {
     // character at a time: a script on standard input may have lines of
     // megabytes.
     std::ios::sync_with_stdio(false);
+    const Messages messages(std::cout, std::cerr, standardErrorColumns);
 #if !defined(_WIN32)
     // A pipe whose reader has gone is a write that fails, as a full disk is,
     // and the run fails with the line that says so instead of ending by the
@@ -160,12 +168,11 @@ int main(int argc, char** argv) {
         }
         return checkStandardOutput(play(options));
     } catch (const UsageError& error) {
-        std::cerr << "nimbrel-sim: " << error.what() << "\n"
-                  << synopsisText << "Run nimbrel-sim --help for what each option does.\n";
+        messages.say(std::string("nimbrel-sim: ") + error.what());
+        std::cerr << synopsisText << "Run nimbrel-sim --help for what each option does.\n";
         return rejected;
     } catch (const std::exception& error) {
-        std::cout.flush();
-        std::cerr << "nimbrel-sim: " << error.what() << std::endl;
+        messages.say(std::string("nimbrel-sim: ") + error.what());
         return rejected;
     }
 }

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
+#include <optional>
 #include <string_view>
 
+#include "script/closest_name.h"
 #include "session/quoting.h"
 
 namespace nimbrel_sim {
@@ -23,9 +26,11 @@ const std::string helpText =
     "commands come from standard input, typed at a prompt when it is a terminal.\n"
     "\n"
     "  --module PATH        the module file (default: the one beside this program)\n"
-    "  --trace              print every SDK call the module makes, with the clock\n"
+    "  --trace              print every SDK call the module makes, a line each,\n"
+    "                       after the clock in seconds\n"
     "  --events             print a line each time a car is hidden or shown, and\n"
-    "                       each time the game, the plug-in or its range changes\n"
+    "                       each time the game, the plug-in or its range changes;\n"
+    "                       its first column is the clock in seconds\n"
     "  --timeline FILE.svg  draw each car's fill, the active range and the hidden\n"
     "                       spans over time\n"
     "  --                   every argument after it is a SCRIPT\n"
@@ -50,18 +55,68 @@ const std::string helpText =
     "Exit status: 0 when every script ran and every expect held, 1 at the first\n"
     "expect that fails, 2 for a usage error, a file that cannot be read or\n"
     "written, a bad script line, a module the host refuses, or a call of the\n"
-    "module's that a real host would punish.\n";
+    "module's that a real host would punish. At the prompt a mistake is reported\n"
+    "and the session goes on: it ends with 0, or with 2 when such a call of the\n"
+    "module's ended it.\n";
 
 namespace {
 
-bool endsInSvg(std::string_view name) {
-    constexpr std::string_view suffix = ".svg";
+// The options that take no value, and those that take one.
+constexpr std::string_view switches[] = {"--trace", "--events", "--call-when-hooked",
+                                         "--help",  "-h",       "--version"};
+constexpr std::string_view valued[] = {"--module", "--timeline", "--callback-text", "--callbacks"};
+
+bool isSwitch(std::string_view name) {
+    return std::find(std::begin(switches), std::end(switches), name) != std::end(switches);
+}
+
+// The option that an unknown one most likely misspells, if any is close.
+std::string unknownOption(const std::string& argument, const std::string& name) {
+    std::vector<std::string> known(std::begin(switches), std::end(switches));
+    known.insert(known.end(), std::begin(valued), std::end(valued));
+    std::string text = "unknown option " + argument;
+    if (const std::optional<std::string> close = closestName(name, known))
+        text += "; did you mean " + *close + "?";
+    return text;
+}
+
+// `name` in lower case ends in `suffix`, which is in lower case.
+bool endsIn(std::string_view name, std::string_view suffix) {
     if (name.size() < suffix.size())
         return false;
     const std::string_view end = name.substr(name.size() - suffix.size());
     return std::equal(end.begin(), end.end(), suffix.begin(), [](char a, char b) {
         return std::tolower(static_cast<unsigned char>(a)) == b;
     });
+}
+
+// A name that the platform's shell takes as it is, so that a command line
+// can give it.
+bool plainInAShell(const std::string& name) {
+#if defined(_WIN32)
+    constexpr std::string_view punctuation = "._/\\+-,:@=~";
+#else
+    constexpr std::string_view punctuation = "._/+-,:@%=~";
+#endif
+    return !name.empty() && std::all_of(name.begin(), name.end(), [&](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 ||
+               punctuation.find(c) != std::string_view::npos;
+    });
+}
+
+// How to get the PNG that a refused timeline name asked for: the picture
+// under an SVG name, and the command that makes a PNG of it.
+std::string howToMakeAPng(const std::filesystem::path& asked) {
+    std::filesystem::path svg = asked;
+    std::filesystem::path png = asked;
+    // x.svg.png was the SVG's name with .png added.
+    svg.replace_extension(endsIn(asked.stem().string(), ".svg") ? "" : ".svg");
+    if (!endsIn(asked.string(), ".png"))
+        png.replace_extension(".png");
+    if (!plainInAShell(svg.string()) || !plainInAShell(png.string()))
+        return "; a PNG is made from the SVG with rsvg-convert FILE.svg -o FILE.png";
+    return "; write " + svg.string() + ", and make a PNG from it with rsvg-convert " +
+           svg.string() + " -o " + png.string();
 }
 
 // The value of `option` among `choices`, each named by `nameOf`.
@@ -123,8 +178,12 @@ Options parseCommandLine(const std::vector<std::string>& arguments) {
             options.help = true;
         } else if (name == "--version" && equals == std::string::npos) {
             options.version = true;
+        } else if (isSwitch(name)) {
+            std::string refusal = name + " takes no value, not ";
+            refusal += argument;
+            throw UsageError(refusal);
         } else {
-            throw UsageError("unknown option " + argument);
+            throw UsageError(unknownOption(argument, name));
         }
     }
     if (options.module && options.module->empty())
@@ -133,10 +192,10 @@ Options parseCommandLine(const std::vector<std::string>& arguments) {
         throw UsageError("--timeline needs a path");
     // The picture is an SVG whatever the name says; a name that promises
     // another kind would mislead whoever opens it.
-    if (options.timeline && !endsInSvg(options.timeline->string())) {
+    if (options.timeline && !endsIn(options.timeline->string(), ".svg")) {
         throw OptionValueError(
             "the timeline is an SVG picture: its file name must end in .svg, not " +
-            quote(options.timeline->string(), 80));
+            quote(options.timeline->string(), 80) + howToMakeAPng(*options.timeline));
     }
     return options;
 }

@@ -10,6 +10,7 @@
 #include "script/closest_name.h"
 #include "script/errors.h"
 #include "script/interrupt_catcher.h"
+#include "script/messages.h"
 #include "script/run_progress.h"
 #include "session/event_log.h"
 #include "session/percent.h"
@@ -62,11 +63,10 @@ struct Arguments {
     sim::World& world() const { return context.session.world(); }
 
     void expectCount(std::size_t minimum, std::size_t maximum) const;
-    // One line on standard error, after what standard output holds so far;
+    // A message on standard error, after what standard output holds so far;
     // the command goes on.
     void warn(const std::string& text) const {
-        context.out << std::flush;
-        context.err << context.where << ": warning: " << text << std::endl;
+        context.messages.say(std::string(context.where) + ": warning: " + text);
     }
     void mark(std::string label) const {
         if (context.timeline != nullptr)
@@ -77,9 +77,9 @@ struct Arguments {
         if (context.timeline != nullptr)
             context.timeline->carChanged(car);
     }
-    int carIndex(std::size_t argument) const {
-        const std::int64_t index =
-            parseWholeNumber((*this)[argument], "a car index", 0, maximumCars - 1);
+    int carIndex(std::size_t argument) const { return carIndexOf((*this)[argument]); }
+    int carIndexOf(std::string_view word) const {
+        const std::int64_t index = parseWholeNumber(word, "a car index", 0, maximumCars - 1);
         const int cars = world().carCount();
         if (index >= cars) {
             throw ScriptError(
@@ -227,12 +227,17 @@ void expectFlags(const Arguments& args, std::uint32_t flag) {
     }
     for (const int index : indexes) {
         const sim::Car& car = args.world().car(index);
-        if (car.hidden2 != flag || car.hiddenSelf != flag) {
-            throw ExpectationFailure("expected car " + std::to_string(index) + " " +
-                                     std::string(state) + " (both flags " + std::to_string(flag) +
-                                     "), got hidden2 " + std::to_string(car.hidden2) +
-                                     " and hiddenSelf " + std::to_string(car.hiddenSelf));
-        }
+        if (car.hidden2 == flag && car.hiddenSelf == flag)
+            continue;
+        const std::string name = std::to_string(index);
+        const Seen seen = seenOf(car.hidden2, car.hiddenSelf);
+        // Which flag is set is the module's business; `show` gives both.
+        throw ExpectationFailure(
+            "expected car " + name + " " + std::string(state) + ", got " +
+            std::string(seenText(seen)) +
+            (seen == Seen::HalfHidden
+                 ? ", one of its two hidden flags set (show car " + name + " gives them)"
+                 : ""));
     }
 }
 
@@ -280,10 +285,44 @@ void expect(const Arguments& args) {
     }
 }
 
+// The cars that `show car I` or `show cars I-J` names: one car, or a range
+// of them, both ends in it.
+std::pair<int, int> carsToShow(const Arguments& args) {
+    choose("thing to show", args[0], {"car", "cars"});
+    const std::string_view word = args[1];
+    const std::size_t dash = word.find('-');
+    if (dash == std::string_view::npos) {
+        const int car = args.carIndex(1);
+        return {car, car};
+    }
+    if (dash == 0 || dash + 1 == word.size())
+        throw ScriptError("a range of cars reads I-J, as in 10-19, not " + quote(word, 40));
+    const int first = args.carIndexOf(word.substr(0, dash));
+    const int last = args.carIndexOf(word.substr(dash + 1));
+    if (first > last) {
+        throw ScriptError("a range of cars goes from the lower number to the higher, as in " +
+                          std::to_string(last) + "-" + std::to_string(first) + ", not " +
+                          quote(word, 40));
+    }
+    return {first, last};
+}
+
 void show(const Arguments& args) {
+    args.expectCount(0, 2);
+    if (args.count() == 0) {
+        args.context.out << describeSession(args.context.session, args.context.where,
+                                            args.context.caption);
+        return;
+    }
+    args.expectCount(2, 2);
+    const auto [first, last] = carsToShow(args);
+    args.context.out << describeCars(args.context.session, args.context.where, args.context.caption,
+                                     first, last);
+}
+
+void quit(const Arguments& args) {
     args.expectCount(0, 0);
-    args.context.out << describeSession(args.context.session, args.context.where,
-                                        args.context.caption);
+    args.context.ended = true;
 }
 
 void help(const Arguments& args);
@@ -299,31 +338,40 @@ struct Command {
     Handler handler;
 };
 
+constexpr std::string_view endsTheSession =
+    "Ends the session, or the script, as the end of its input does: the host\n"
+    "unloads the module. quit and exit are the same.";
+
 constexpr Command commands[] = {
     {"load", "load [PATH]", "load the module",
-     "Opens the module file unless it is open, checks its descriptor, creates the\n"
-     "plug-in object and calls onLoad. PATH overrides --module.",
+     "Loads the module file as the game's host does, and starts the plug-in in it:\n"
+     "the host checks that the file is a plug-in it can run, creates the plug-in\n"
+     "and calls its onLoad. PATH overrides --module.",
      "load", load},
-    {"release", "release", "release the plug-in object",
-     "onUnload, then deleteMe; the library stays open, and its pending timers and\n"
-     "change callbacks stay with the host.",
+    {"release", "release", "let the plug-in go, the module staying loaded",
+     "The host stops the plug-in and lets it go (onUnload, then deleteMe). The\n"
+     "module stays loaded, and the timers and change callbacks it left with the\n"
+     "host still run.",
      "release", release},
     {"unload", "unload", "unload the module",
-     "release if not done yet, then drops the module's pending timers and change\n"
-     "callbacks and closes the library.",
+     "release if not done yet, then drops the timers and change callbacks that the\n"
+     "module left with the host, and closes the module file.",
      "unload", unload},
     {"match", "match none|offline|online|freeplay|training", "the kind of game running",
      "Which kind of game is running; none is no game.", "match offline", match},
     {"event", "event present|none", "whether the game has an event",
-     "With none the module gets a null server.", "event none", event},
+     "The event is the match the cars play in. With none, the plug-in finds no\n"
+     "cars (the SDK gives it a null server).",
+     "event none", event},
     {"cars", "cars N", "the number of cars",
-     "The event has N cars (0 to 1000), numbered from 0, each present, with a boost\n"
-     "component at fill 0 and both flags 0.",
+     "The event has N cars (0 to 1000), numbered from 0, each present, shown, and\n"
+     "with an empty boost tank.",
      "cars 4", cars},
     {"boost", "boost I FILL, or boost I none", "a car's boost fill",
      "Car I's fill as a fraction of a full tank, as the SDK has it: 1 is a full\n"
      "tank, 0.85 is 85 %. A decimal number (0.5, -0.25, 2e7), nan, inf or -inf;\n"
-     "one above 1 is taken with a warning. none takes its boost component away.",
+     "one above 1 is taken with a warning. none takes its boost component away,\n"
+     "so that the plug-in finds no fill to read.",
      "boost 0 0.8", boost},
     {"car", "car I null, or car I present", "a null entry in the car list",
      "Element I of the car list is null, or the car again with its state kept.", "car 2 null", car},
@@ -339,17 +387,24 @@ constexpr Command commands[] = {
      "run 0.1", run},
     {"expect", "expect hidden I ..., expect shown I ..., expect timers N, or expect cvar NAME TEXT",
      "check the cars, the timers or a variable",
-     "hidden and shown: both flags of each listed car are 1, or 0; timers: N timers\n"
-     "are pending; cvar: a module registered the variable and its text is TEXT, as\n"
-     "in set.",
+     "hidden and shown: each listed car is hidden, or shown, as show says (a car\n"
+     "half hidden is neither); timers: N timers are pending; cvar: a module\n"
+     "registered the variable and its text is TEXT, as in set.",
      "expect hidden 0 2", expect},
-    {"show", "show", "print the whole session",
-     "The clock, the game, the plug-in's state and range, the pending timers, the\n"
-     "console variables and every car.",
-     "show", show},
+    {"show", "show, show car I, or show cars I-J", "print the session, or some cars",
+     "show prints the clock, the game, the plug-in's state and range, the pending\n"
+     "timers, the console variables and every car; show car I and show cars I-J\n"
+     "print only those cars, both ends of the range included.\n"
+     "Each car's row gives its two flags, hidden2 and hiddenSelf, as the module\n"
+     "set them through the SDK: the game hides a car only when both are 1, and\n"
+     "shows it when both are 0. The last column says which: hidden, shown, or\n"
+     "half hidden, when only one of the two is set.",
+     "show cars 10-19", show},
     {"help", "help [COMMAND]", "list the commands, or tell of one",
      "Without COMMAND, lists every command; with it, its usage and an example.", "help boost",
      help},
+    {"quit", "quit", "end the session, as Ctrl-D does", endsTheSession, "quit", quit},
+    {"exit", "exit", "end the session, as quit does", endsTheSession, "exit", quit},
 };
 
 const Command* findCommand(std::string_view name) {
@@ -382,9 +437,11 @@ void help(const Arguments& args) {
         for (const Command& command : commands)
             list.addRow({"  " + std::string(command.name), std::string(command.summary)});
         text = "Commands, one a line (help COMMAND tells more):\n" + list.render() +
-               "A line whose first word starts with # is a comment.\n"
+               "A line whose first word starts with # is a comment. The lines that\n"
+               "--events and --trace print start with the clock, in seconds.\n"
                "At the prompt, Up and Down recall earlier lines, Ctrl-C clears the line\n"
-               "or stops a run, and Ctrl-D ends the session. All of it: docs/scripts.md.\n";
+               "or stops a run, and Ctrl-D, quit or exit ends the session. A mistake is\n"
+               "reported, and the session goes on. All of it: docs/scripts.md.\n";
     } else {
         const Command* command = findCommand(args[0]);
         if (command == nullptr)

@@ -11,13 +11,14 @@
 namespace nimbrel_sim {
 
 class EventLog;
+class Messages;
 class Session;
 class TimelineRecorder;
 
 struct CommandContext {
     Session& session;
     std::ostream& out;
-    std::ostream& err;           // for warnings: the command goes on
+    const Messages& messages;    // for warnings: the command goes on
     std::string_view where;      // "FILE:LINE" of the command
     std::string_view caption;    // the comment block right above the command
     TimelineRecorder* timeline;  // null when no timeline is drawn
@@ -25,6 +26,9 @@ struct CommandContext {
     // Where a long run shows its progress: the terminal of the prompt; null
     // for none.
     std::FILE* progressTerminal = nullptr;
+    // Set by quit and exit: the session ends after this command, as at the
+    // end of its input.
+    bool ended = false;
 };
 
 // A run that an interrupt stopped before its end, between two instants: the

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <iostream>
 
+#include "script/messages.h"
+
 #if !defined(_WIN32)
 #include <histedit.h>
 #include <unistd.h>
@@ -39,7 +41,10 @@ std::string checkedLine(std::string line) {
 // The console's own line input: it has its own editing and history keys.
 struct Prompt::Editor {};
 
-Prompt::Prompt() = default;
+Prompt::Prompt(std::string_view banner) {
+    if (!banner.empty())
+        writeOnTerminal(stderr, banner);
+}
 Prompt::~Prompt() = default;
 
 std::FILE* Prompt::watchedTerminal() const {
@@ -201,7 +206,10 @@ Prompt::Editor::~Editor() {
         std::fclose(terminal);
 }
 
-Prompt::Prompt() : editor_(std::make_unique<Editor>()) {}
+Prompt::Prompt(std::string_view banner) : editor_(std::make_unique<Editor>()) {
+    if (!banner.empty())
+        writeOnTerminal(editor_->terminal, banner);
+}
 Prompt::~Prompt() = default;
 
 std::FILE* Prompt::watchedTerminal() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "script/line_source.h"
 
@@ -14,7 +15,8 @@ namespace nimbrel_sim {
 // console reads them.
 class Prompt final : public LineSource {
 public:
-    Prompt();
+    // `banner`, unless empty, greets the person first, on the terminal.
+    explicit Prompt(std::string_view banner = {});
     ~Prompt();
     Prompt(const Prompt&) = delete;
     Prompt& operator=(const Prompt&) = delete;

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
 
-#if !defined(_WIN32)
-#include <sys/ioctl.h>
-#endif
-
+#include "script/terminal.h"
 #include "session/wording.h"
 
 namespace nimbrel_sim {
@@ -22,15 +20,8 @@ constexpr std::string_view stopHint = ", Ctrl-C stops it";
 #endif
 
 // The columns the line may take without wrapping, if the terminal says.
-std::size_t usableColumns(std::FILE* terminal) {
-#if defined(_WIN32)
-    (void)terminal;
-#else
-    winsize size{};
-    if (ioctl(fileno(terminal), TIOCGWINSZ, &size) == 0 && size.ws_col > 1)
-        return size.ws_col - std::size_t{1};
-#endif
-    return std::string::npos;
+std::size_t lineColumns(std::FILE* terminal) {
+    return usableColumns(terminal).value_or(std::string::npos);
 }
 
 }  // namespace
@@ -50,7 +41,7 @@ RunProgress::RunProgress(std::FILE* terminal, sim::Micros start, sim::Micros wan
 RunProgress::~RunProgress() {
     if (drawnWidth_ == 0)
         return;
-    const std::string blank(std::min(drawnWidth_, usableColumns(terminal_)), ' ');
+    const std::string blank(std::min(drawnWidth_, lineColumns(terminal_)), ' ');
     std::fprintf(terminal_, "\r%s\r", blank.c_str());
     std::fflush(terminal_);
 }
@@ -59,7 +50,7 @@ void RunProgress::draw(sim::Micros clock) {
     // Plain text over the last line, which a carriage return and spaces
     // cover on any terminal; cut to the terminal's width, since a line that
     // wraps would leave its first row behind.
-    const std::size_t columns = usableColumns(terminal_);
+    const std::size_t columns = lineColumns(terminal_);
     std::string line = progressText(start_, clock, wanted_) + std::string(stopHint);
     line.resize(std::min(line.size(), columns));
     const std::size_t width = line.size();

@@ -7,6 +7,7 @@
 #include "script/commands.h"
 #include "script/errors.h"
 #include "script/interrupt_catcher.h"
+#include "script/messages.h"
 #include "script/syntax.h"
 #include "script/terminal.h"
 #include "session/event_log.h"
@@ -22,7 +23,7 @@ namespace {
 // an earlier failure. Nothing too once `out` has failed: the script ends
 // there, and the caller, who knows what `out` writes to, says so.
 std::optional<std::string> nextLine(const ScriptInput& input, std::size_t lineNumber,
-                                    std::ostream& out, std::ostream& err, int& status) {
+                                    std::ostream& out, const Messages& messages, int& status) {
     std::string failure;
     try {
         // What the last command printed comes before the next prompt, and a
@@ -37,8 +38,7 @@ std::optional<std::string> nextLine(const ScriptInput& input, std::size_t lineNu
     } catch (const UnreadableInput& unreadable) {
         failure = "nimbrel-sim: cannot read the script " + input.name + ": " + unreadable.what();
     }
-    out << std::flush;
-    err << failure << std::endl;
+    messages.say(failure);
     if (status == ranToTheEnd)
         status = rejected;
     return std::nullopt;
@@ -103,8 +103,9 @@ LineOutcome runLine(CommandContext& context, std::string_view line,
 }  // namespace
 
 ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, std::ostream& out,
-                        std::ostream& err) {
+                        std::ostream& err, MessageColumns messageColumns) {
     ScriptOutcome outcome;
+    const Messages messages(out, err, std::move(messageColumns));
     Session session(settings.module);
     session.world().setHostBehaviour(settings.hostBehaviour);
     std::optional<TimelineRecorder> timeline;
@@ -146,7 +147,7 @@ ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, s
         if (!interactive && InterruptCatcher::requested())
             break;
         const std::optional<std::string> next =
-            nextLine(input, lineNumber + 1, out, err, outcome.status);
+            nextLine(input, lineNumber + 1, out, messages, outcome.status);
         if (!next)
             break;
         // At the prompt, an interrupt belongs to the command that it came
@@ -171,7 +172,7 @@ ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, s
         const std::string where = input.name + ":" + std::to_string(lineNumber);
         CommandContext context{session,
                                out,
-                               err,
+                               messages,
                                where,
                                commandCaption,
                                timeline ? &*timeline : nullptr,
@@ -183,21 +184,23 @@ ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, s
         if (events && !result.hostFault)
             events->afterCommand();
         if (result.stopped) {
-            out << std::flush;
-            err << where << ": " << *result.stopped << std::endl;
+            messages.say(where + ": " + *result.stopped);
             if (!interactive)
                 break;
             InterruptCatcher::forget();
             continue;
         }
-        if (result.status == ranToTheEnd)
-            continue;
-
-        out << std::flush;
-        err << where << ": " << result.message << std::endl;
-        if (outcome.status == ranToTheEnd)
-            outcome.status = result.status;
-        if (!interactive || result.hostFault)
+        if (result.status != ranToTheEnd) {
+            messages.say(where + ": " + result.message);
+            // A person at the prompt is told of a mistake and goes on, and
+            // the session's status forgets it; a host fault is no mistake of
+            // theirs, and no real host would have survived it.
+            if (!interactive || result.hostFault) {
+                outcome.status = result.status;
+                break;
+            }
+        }
+        if (context.ended)
             break;
     }
 
@@ -216,9 +219,8 @@ ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, s
             // Only a fault is the host's to report, and it is in the record.
         }
         if (!session.world().faults().empty()) {
-            out << std::flush;
-            err << input.name << ": at the end of the script, "
-                << sim::formatFault(session.world().faults().front()) << std::endl;
+            messages.say(input.name + ": at the end of the script, " +
+                         sim::formatFault(session.world().faults().front()));
             if (outcome.status == ranToTheEnd)
                 outcome.status = rejected;
         }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "script/line_source.h"
+#include "script/messages.h"
 #include "sim/host_behaviour.h"
 #include "timeline/recorder.h"
 
@@ -33,13 +34,19 @@ struct ScriptOutcome {
 };
 
 // Plays one script in a fresh host: no game, no module, clock at 0, an event
-// with no cars, no console variables. A host fault ends the session at once,
-// interactive or not: a real host would not have survived it. So does a line
-// that cannot be read, and `out` once a write to it has failed (the caller
-// reports that, as it knows what `out` writes to). An interrupt (see InterruptCatcher) stops a run
-// where it stands; at the prompt the session then goes on, and the stop is no failure, while any
-// other script ends there, a run's stop reported. The host then leaves as at the end of the script.
+// with no cars, no console variables. A script ends at its first failure,
+// with its status. At the prompt a failure (a rejected line, a false expect,
+// a refused load) is reported and forgotten: the session goes on, and ends
+// with 0. A host fault ends the session at once, interactive or not, with 2:
+// a real host would not have survived it. So does a line that cannot be
+// read, and `out` once a write to it has failed (the caller reports that, as
+// it knows what `out` writes to). quit and exit end it as the end of its
+// input does. An interrupt (see InterruptCatcher) stops a run where it
+// stands; at the prompt the session then goes on, and the stop is no
+// failure, while any other script ends there, a run's stop reported. The
+// host then leaves as at the end of the script. Messages go to `err`,
+// wrapped to `messageColumns` where it gives a width.
 ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, std::ostream& out,
-                        std::ostream& err);
+                        std::ostream& err, MessageColumns messageColumns = {});
 
 }  // namespace nimbrel_sim

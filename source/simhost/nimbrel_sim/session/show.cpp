@@ -44,12 +44,34 @@ std::string timersText(const sim::World& world) {
     return text;
 }
 
+std::string heading(const sim::World& world, std::string_view where, std::string_view caption) {
+    return "\n-- " + std::string(where) + " at " + secondsText(world.now()) + " --\n" +
+           std::string(caption);
+}
+
+// The table of the cars `first` to `last`, flags and all: the flags are what
+// the module set, and what the game reads.
+std::string carTable(sim::World& world, int first, int last) {
+    TextTable cars;
+    cars.addRow({"car", "fill", "hidden2", "hiddenSelf", "seen as"});
+    for (int index = first; index <= last; ++index) {
+        const sim::Car& car = world.car(index);
+        std::string seenAs(seenText(seenOf(car.hidden2, car.hiddenSelf)));
+        if (!car.present)
+            seenAs += ", null in the car list";
+        if (!car.boost)
+            seenAs += ", no boost component";
+        cars.addRow({std::to_string(index), car.boost ? fillText(car.boost->fill) : "-",
+                     std::to_string(car.hidden2), std::to_string(car.hiddenSelf), seenAs});
+    }
+    return cars.render();
+}
+
 }  // namespace
 
 std::string describeSession(Session& session, std::string_view where, std::string_view caption) {
     sim::World& world = session.world();
-    std::string text = "\n-- " + std::string(where) + " at " + secondsText(world.now()) + " --\n";
-    text += caption;
+    std::string text = heading(world, where, caption);
 
     TextTable facts;
     facts.addRow({"game", gameText(world)});
@@ -68,19 +90,13 @@ std::string describeSession(Session& session, std::string_view where, std::strin
 
     if (world.carCount() == 0)
         return text + "cars       none\n";
-    TextTable cars;
-    cars.addRow({"car", "fill", "hidden2", "hiddenSelf", "seen as"});
-    for (int index = 0; index < world.carCount(); ++index) {
-        const sim::Car& car = world.car(index);
-        std::string seenAs(seenText(seenOf(car.hidden2, car.hiddenSelf)));
-        if (!car.present)
-            seenAs += ", null in the car list";
-        if (!car.boost)
-            seenAs += ", no boost component";
-        cars.addRow({std::to_string(index), car.boost ? fillText(car.boost->fill) : "-",
-                     std::to_string(car.hidden2), std::to_string(car.hiddenSelf), seenAs});
-    }
-    return text + cars.render();
+    return text + carTable(world, 0, world.carCount() - 1);
+}
+
+std::string describeCars(Session& session, std::string_view where, std::string_view caption,
+                         int first, int last) {
+    sim::World& world = session.world();
+    return heading(world, where, caption) + carTable(world, first, last);
 }
 
 }  // namespace nimbrel_sim

@@ -12,4 +12,9 @@ class Session;
 // and the caption, if any.
 std::string describeSession(Session& session, std::string_view where, std::string_view caption);
 
+// The same heading and caption, and only the rows of the cars `first` to
+// `last` (both of the event's).
+std::string describeCars(Session& session, std::string_view where, std::string_view caption,
+                         int first, int last);
+
 }  // namespace nimbrel_sim

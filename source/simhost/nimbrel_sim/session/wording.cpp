@@ -50,7 +50,7 @@ std::string loopStateText(LoopState state) {
         case LoopState::Running:
             return "on";
         case LoopState::Stopping:
-            return "on, stops at its next tick";
+            return "switched off, stops at its next tick";
     }
     return "run state " + std::to_string(static_cast<int>(state));
 }

@@ -21,7 +21,8 @@ Seen seenOf(std::uint32_t hidden2, std::uint32_t hiddenSelf);
 // "shown", "hidden" or "half hidden".
 std::string_view seenText(Seen seen);
 
-// "off", "on", or "on, stops at its next tick" once it was switched off.
+// "off", "on", or "switched off, stops at its next tick" while the loop
+// runs on to the tick that ends it.
 std::string loopStateText(LoopState state);
 
 // The range the plug-in holds, in percent, beside the text of the variable it

@@ -1,0 +1,22 @@
+#include "banner.h"
+
+#include <system_error>
+
+namespace nimbrel_sim {
+
+std::string bannerText(const std::filesystem::path& module, bool besideTheProgram) {
+    std::filesystem::path shown = module;
+    std::error_code error;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    if (besideTheProgram) {
+        shown = module.filename();
+    } else if (!error) {
+        const std::filesystem::path below = module.lexically_relative(here);
+        if (!below.empty() && *below.begin() != "..")
+            shown = below;
+    }
+    return "nimbrel-sim " NIMBREL_VERSION ", module " + shown.string() +
+           "; type help, or quit or Ctrl-D to end";
+}
+
+}  // namespace nimbrel_sim
