@@ -17,7 +17,7 @@
     Class::Name(const Class& other) : memory_address(other.memory_address) { \
         ::sim::detail::countConstructed(::sim::Wrapper::kind);               \
     }                                                                        \
-    Class& Class::operator=(const Class& other) {                            \
+    auto Class::operator=(const Class& other)->Class& {                      \
         memory_address = other.memory_address;                               \
         return *this;                                                        \
     }                                                                        \
@@ -35,7 +35,7 @@
     Class::Class(const Class& other) : Base(other) {                                              \
         ::sim::detail::countConstructed(::sim::Wrapper::kind);                                    \
     }                                                                                             \
-    Class& Class::operator=(const Class& other) {                                                 \
+    auto Class::operator=(const Class& other)->Class& {                                           \
         Base::operator=(other);                                                                   \
         return *this;                                                                             \
     }                                                                                             \
