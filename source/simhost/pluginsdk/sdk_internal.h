@@ -101,8 +101,8 @@ constexpr std::string_view nullActorName(std::uintptr_t address) {
 }
 
 // A kind added at the end of the list keeps its number among the null ones.
-static_assert(isNullAddress(nullAddressOf(NullActor{nullActorKinds - 1})));
-static_assert(nullActorName(nullAddressOf(NullActor{nullActorKinds - 1})) == nullActorNames.back());
+static_assert(isNullAddress(nullAddressOf(allNullActors.back())));
+static_assert(nullActorName(nullAddressOf(allNullActors.back())) == nullActorNames.back());
 
 // The object at a wrapper's address; null for a null address.
 template <class T>
