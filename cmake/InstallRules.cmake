@@ -1,47 +1,126 @@
 # What `cmake --install` puts in the prefix, all in its root:
 #
-#   module           NimbrelPlugin.dll (or .so), LICENSE, CHANGELOG.md
-#   player_guide     INSTALL.txt: where the module goes, switching it on and
-#                    off, the range
-#   simulator        MinGW-w64 builds only: nimbrel-sim.exe, the simulated
+#   module           NimbrelPlugin.dll (or .so), LICENSE, CHANGELOG.md; in a
+#                    test build for Linux also libpluginsdk.so, the simulated
+#                    SDK that the module was built with and finds beside
+#                    itself ($ORIGIN)
+#   player_guide     INSTALL.txt: in a build for the game, where the module
+#                    goes, switching it on and off, the range; in a test
+#                    build, what its module is for and how nimbrel-sim loads it
+#   simulator        MinGW-w64 test builds only: nimbrel-sim.exe, the simulated
 #                    pluginsdk.dll, the MinGW runtime DLLs and the scenario
 #                    scripts, for playing the demo on Windows or under Wine
-#   simulator_guide  its INSTALL.txt, in place of the players' one
+#   simulator_guide  its INSTALL.txt, in place of the one of player_guide
 #
 # A plain install is module and player_guide; the last two are installed only
 # when asked for by name, as Packaging.cmake does for the mingw-test zip.
+#
+# `cmake --install --strip`, and cpack for the zips, strip every program and
+# library they install; the build tree keeps them as they were built, with
+# their debug information. A Windows build's text files have Windows' line
+# ends.
 set(NIMBREL_GAME_BUILD OFF)
 if(NIMBREL_SDK_LIBRARY)
     set(NIMBREL_GAME_BUILD ON)
 endif()
 
-install(TARGETS NimbrelPlugin LIBRARY DESTINATION . COMPONENT module)
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md
-        DESTINATION . COMPONENT module)
+# nimbrel_install_binaries(COMPONENT NAME [EXCLUDE_FROM_ALL] FILES FILE...)
+#
+# install(TARGETS) strips only the targets it installs, and the MinGW runtime
+# DLLs are none; every program and library therefore goes through here, which
+# installs it as it is and strips the installed copy itself when the install
+# strips (CMAKE_INSTALL_DO_STRIP, which cpack sets for CPACK_STRIP_FILES).
+# binutils stamps a Windows file that it rewrites with the time of day unless
+# SOURCE_DATE_EPOCH names another; 0 is what the linker wrote
+# (ReproducibleBuilds.cmake), and keeps the stripped file the same from build
+# to build.
+function(nimbrel_install_binaries)
+    cmake_parse_arguments(PARSE_ARGV 0 arg "EXCLUDE_FROM_ALL" "COMPONENT" "FILES")
+    set(exclude)
+    if(arg_EXCLUDE_FROM_ALL)
+        set(exclude EXCLUDE_FROM_ALL)
+    endif()
+    install(PROGRAMS ${arg_FILES} DESTINATION . COMPONENT ${arg_COMPONENT} ${exclude})
+    if(NOT CMAKE_STRIP)
+        return()
+    endif()
+    set(names)
+    foreach(file IN LISTS arg_FILES)
+        list(APPEND names "$<PATH:GET_FILENAME,${file}>")
+    endforeach()
+    string(CONFIGURE [[
+if(CMAKE_INSTALL_DO_STRIP)
+    foreach(name IN ITEMS @names@)
+        execute_process(
+            COMMAND "@CMAKE_COMMAND@" -E env SOURCE_DATE_EPOCH=0
+                    "@CMAKE_STRIP@" "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${name}"
+            COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+endif()]] strip_code @ONLY)
+    install(CODE "${strip_code}" COMPONENT ${arg_COMPONENT} ${exclude})
+endfunction()
 
-# A module built on the simulated SDK runs only there; its INSTALL.txt says so
-# before anything else.
-if(NIMBREL_GAME_BUILD)
-    set(NIMBREL_TEST_BUILD_NOTE "")
-else()
-    set(NIMBREL_TEST_BUILD_NOTE
-        "This module was built on the project's simulated SDK, for its tests and for\n"
-        "nimbrel-sim: it is NOT for the game, and the game's host cannot use it. The\n"
-        "module for the game is the one in Nimbrel-${PROJECT_VERSION}-win64.zip.\n\n")
-    string(JOIN "" NIMBREL_TEST_BUILD_NOTE ${NIMBREL_TEST_BUILD_NOTE})
+# nimbrel_text_file(FILE VARIABLE): FILE, a text file of the checkout or one
+# configured into the build tree, as a build for this system ships it: a copy
+# with Windows' line ends in the build tree for Windows, FILE itself
+# elsewhere. The copy is made again whenever FILE changes.
+function(nimbrel_text_file file variable)
+    if(NOT WIN32)
+        set(${variable} ${file} PARENT_SCOPE)
+        return()
+    endif()
+    cmake_path(IS_PREFIX PROJECT_BINARY_DIR "${file}" configured)
+    if(configured)
+        file(RELATIVE_PATH relative ${PROJECT_BINARY_DIR} ${file})
+    else()
+        file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${file})
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+    endif()
+    set(copy ${PROJECT_BINARY_DIR}/packaging/windows_text/${relative})
+    # file(READ) gives a line's CR LF as LF: a line end of either kind ends
+    # as CR LF.
+    file(READ ${file} text)
+    string(REPLACE "\n" "\r\n" text "${text}")
+    file(WRITE ${copy}.new "${text}")
+    file(COPY_FILE ${copy}.new ${copy} ONLY_IF_DIFFERENT)
+    file(REMOVE ${copy}.new)
+    set(${variable} ${copy} PARENT_SCOPE)
+endfunction()
+
+set(module_binaries $<TARGET_FILE:NimbrelPlugin>)
+# Windows looks for the DLLs that a DLL imports beside the program that loads
+# it, not beside the DLL: there, nimbrel-sim brings the simulated SDK.
+if(NOT NIMBREL_GAME_BUILD AND NOT WIN32)
+    list(APPEND module_binaries $<TARGET_FILE:pluginsdk>)
 endif()
-configure_file(${PROJECT_SOURCE_DIR}/packaging/INSTALL.txt.in
-               ${PROJECT_BINARY_DIR}/packaging/player/INSTALL.txt @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/packaging/player/INSTALL.txt
-        DESTINATION . COMPONENT player_guide)
+nimbrel_install_binaries(COMPONENT module FILES ${module_binaries})
+nimbrel_text_file(${PROJECT_SOURCE_DIR}/LICENSE licence)
+nimbrel_text_file(${PROJECT_SOURCE_DIR}/CHANGELOG.md changelog)
+install(FILES ${licence} ${changelog} DESTINATION . COMPONENT module)
+
+set(NIMBREL_MODULE_FILE NimbrelPlugin${CMAKE_SHARED_MODULE_SUFFIX})
+if(NIMBREL_GAME_BUILD)
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/INSTALL.txt.in
+                   ${PROJECT_BINARY_DIR}/packaging/player/INSTALL.txt @ONLY)
+else()
+    include(${CMAKE_CURRENT_LIST_DIR}/TestBuildGuide.cmake)
+endif()
+nimbrel_text_file(${PROJECT_BINARY_DIR}/packaging/player/INSTALL.txt guide)
+install(FILES ${guide} DESTINATION . COMPONENT player_guide)
 
 if(MINGW AND NOT NIMBREL_GAME_BUILD)
-    install(FILES $<TARGET_FILE:nimbrel-sim> $<TARGET_FILE:pluginsdk> ${mingw_runtime_copies}
-            DESTINATION . COMPONENT simulator EXCLUDE_FROM_ALL)
+    nimbrel_install_binaries(
+        COMPONENT simulator EXCLUDE_FROM_ALL
+        FILES $<TARGET_FILE:nimbrel-sim> $<TARGET_FILE:pluginsdk> ${mingw_runtime_copies})
     file(GLOB scenario_scripts ${PROJECT_SOURCE_DIR}/scenarios/*.nsim)
-    install(FILES ${scenario_scripts} DESTINATION scenarios COMPONENT simulator EXCLUDE_FROM_ALL)
+    set(shipped_scripts)
+    foreach(script IN LISTS scenario_scripts)
+        nimbrel_text_file(${script} shipped)
+        list(APPEND shipped_scripts ${shipped})
+    endforeach()
+    install(FILES ${shipped_scripts} DESTINATION scenarios COMPONENT simulator EXCLUDE_FROM_ALL)
     configure_file(${PROJECT_SOURCE_DIR}/packaging/mingw-test-INSTALL.txt.in
                    ${PROJECT_BINARY_DIR}/packaging/simulator/INSTALL.txt @ONLY)
-    install(FILES ${PROJECT_BINARY_DIR}/packaging/simulator/INSTALL.txt
-            DESTINATION . COMPONENT simulator_guide EXCLUDE_FROM_ALL)
+    nimbrel_text_file(${PROJECT_BINARY_DIR}/packaging/simulator/INSTALL.txt guide)
+    install(FILES ${guide} DESTINATION . COMPONENT simulator_guide EXCLUDE_FROM_ALL)
 endif()

@@ -42,6 +42,9 @@ set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 # Everything in a folder named as the zip, which unzips as one folder.
 set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
+# The programs and libraries stripped, as `cmake --install --strip` strips
+# them (InstallRules.cmake): the build tree keeps their debug information.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/WriteSha256Sums.cmake)
 # No source package: the release's sources are its tag.
 set(CPACK_SOURCE_GENERATOR "")

@@ -13,6 +13,9 @@ if(CMAKE_CROSSCOMPILING AND WIN32 AND WINE64_LOADER
     endif()
     set(CMAKE_CROSSCOMPILING_EMULATOR
         ${CMAKE_CURRENT_LIST_DIR}/wine-run ${PROJECT_BINARY_DIR}/wine ${WINE64_LOADER} ${WINESERVER})
+    # Where wine-run keeps the prefix, in its state folder: a test that starts
+    # Wine by another way uses the same.
+    set(NIMBREL_WINE_PREFIX ${PROJECT_BINARY_DIR}/wine/prefix)
     if(NIMBREL_BUILD_TESTS)
         # Creating a fresh prefix takes several seconds; started by the build,
         # it overlaps the compiling instead of delaying the first test.

@@ -2,7 +2,7 @@
 # operations it imports, and a build for the game that compiles it against the
 # host's own headers.
 
-# --- The module's imports from pluginsdk, against the list for its C++ ABI ---
+# --- The shipped module's imports from pluginsdk, against the list for its ABI ---
 
 set(imports_abi itanium)
 if(MSVC)
@@ -30,11 +30,12 @@ add_test(NAME module.sdk_imports
          COMMAND ${CMAKE_COMMAND}
                  -DFORMAT=${imports_format} -DREADER=${imports_reader}
                  -DSDK_LIBRARY=$<TARGET_FILE:pluginsdk>
-                 -DMODULE=$<TARGET_FILE:NimbrelPlugin>
+                 -DMODULE=${shipped_module}
                  -DEXPECTED=${CMAKE_CURRENT_SOURCE_DIR}/module_sdk_imports/${imports_abi}.txt
                  -DACTUAL=${CMAKE_CURRENT_BINARY_DIR}/module_sdk_imports.${imports_abi}.txt
                  -DDEMANGLER=${NIMBREL_CXXFILT}
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/module_sdk_imports_test.cmake)
+set_tests_properties(module.sdk_imports PROPERTIES FIXTURES_REQUIRED shipped_module)
 
 # --- A build for the game: the host's headers ahead of source/hostsdk ---
 

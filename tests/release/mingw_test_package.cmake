@@ -1,13 +1,20 @@
 # Makes the mingw-test zip of this build with cpack, checks it against its
 # SHA256SUMS with sha256sum, unzips it into an empty folder, checks the file
-# list, and plays the demo under Wine from the unzipped folder alone: the
-# programs find their DLLs and the module there, or nowhere.
+# list, the size, the stripped programs and libraries and the text files'
+# line ends, and plays the demo from the unzipped folder alone by the commands
+# that its INSTALL.txt gives, read from it: the Windows one under wine-run,
+# and the Wine one as written, through sh, with the wine command of Debian's
+# wine package. The programs find their DLLs and the module there, or nowhere.
 #
 #   -DCPACK=...        cpack
 #   -DCPACK_CONFIG=... this build's CPackConfig.cmake
+#   -DBINARY_DIR=...   this build's folder
+#   -DBIN_DIR=...      where this build puts its programs and DLLs
 #   -DCONFIG=...       the configuration to package
 #   -DSHA256SUM=...    sha256sum
-#   -DEMULATOR=...     what runs a Windows program, a list
+#   -DEMULATOR=...     what runs a Windows program (wine-run), a list; run
+#                      alone, it starts Wine's server and boots the prefix
+#   -DWINE_PREFIX=...  the Wine prefix that wine-run keeps for this build
 #   -DMODULE=...       the module this build made
 #   -DSOURCE_DIR=...   the checkout
 #   -DSCRATCH=...      a folder for the zip and what it holds, emptied first
@@ -21,25 +28,108 @@ set(unpacked "${SCRATCH}/unpacked")
 make_zip("${CPACK}" "${CPACK_CONFIG}" "${CONFIG}" "${SHA256SUM}" ${package_name}
          "${SCRATCH}/made" "${unpacked}")
 
-set(expected
-    CHANGELOG.md INSTALL.txt LICENSE NimbrelPlugin.dll nimbrel-sim.exe pluginsdk.dll
-    libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll)
+set(binaries NimbrelPlugin.dll nimbrel-sim.exe pluginsdk.dll libgcc_s_seh-1.dll
+             libstdc++-6.dll libwinpthread-1.dll)
+set(texts CHANGELOG.md INSTALL.txt LICENSE)
 file(GLOB scenario_scripts RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/scenarios/*.nsim")
 if(NOT "scenarios/demo.nsim" IN_LIST scenario_scripts)
     message(FATAL_ERROR "no scenarios/demo.nsim in ${SOURCE_DIR}")
 endif()
-list(APPEND expected ${scenario_scripts})
+set(expected ${binaries} ${texts} ${scenario_scripts})
 list(TRANSFORM expected PREPEND "${package_name}/")
 require_file_list("${unpacked}" "${package_name}.zip" ${expected})
-
 set(folder "${unpacked}/${package_name}")
-execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${MODULE}" "${folder}/NimbrelPlugin.dll"
+
+# Small enough to download at once: the programs and DLLs ship stripped.
+set(limit 5000000)
+file(SIZE "${SCRATCH}/made/${package_name}.zip" zip_size)
+if(zip_size GREATER_EQUAL limit)
+    message(FATAL_ERROR "${package_name}.zip has ${zip_size} bytes, not fewer than ${limit}")
+endif()
+
+# Each program and DLL of the zip is the copy that `cmake --install --strip`
+# makes of this build's, and smaller than the file in this build's folder,
+# which keeps its debug information.
+set(stripped "${SCRATCH}/stripped")
+file(REMOVE_RECURSE "${stripped}")
+foreach(component IN ITEMS module simulator)
+    run("cmake --install --strip --component ${component}"
+        COMMAND ${CMAKE_COMMAND} --install "${BINARY_DIR}" --config "${CONFIG}" --strip
+                --component ${component} --prefix "${stripped}")
+endforeach()
+set(problems "")
+foreach(name IN LISTS binaries)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${stripped}/${name}"
+                            "${folder}/${name}"
+                    RESULT_VARIABLE differs)
+    if(differs)
+        string(APPEND problems "\n  the zip's ${name} is not ${stripped}/${name}, the one that "
+                               "`cmake --install --strip` makes of this build's")
+    endif()
+    file(SIZE "${folder}/${name}" shipped_size)
+    file(SIZE "${BIN_DIR}/${name}" built_size)
+    if(NOT shipped_size LESS built_size)
+        string(APPEND problems "\n  the zip's ${name} (${shipped_size} bytes) is not smaller than "
+                               "${BIN_DIR}/${name} (${built_size} bytes): one of them is not "
+                               "as it should be, stripped in the zip and as built in the build")
+    endif()
+endforeach()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${MODULE}" "${BIN_DIR}/NimbrelPlugin.dll"
                 RESULT_VARIABLE differs)
 if(differs)
-    message(FATAL_ERROR "The zip's NimbrelPlugin.dll is not the one this build made, ${MODULE}")
+    string(APPEND problems "\n  ${BIN_DIR}/NimbrelPlugin.dll is not the module this build made, "
+                           "${MODULE}")
 endif()
-require_texts("${folder}/INSTALL.txt" "NOT FOR THE GAME" "nimbrel-sim.exe scenarios\\demo.nsim"
-              "setarch -R wine nimbrel-sim.exe scenarios/demo.nsim")
+if(problems)
+    message(FATAL_ERROR "The zip's programs and DLLs are wrong:${problems}")
+endif()
+
+# Windows' line ends in every text file, and otherwise the checkout's text.
+require_windows_text("${folder}/INSTALL.txt")
+foreach(name IN LISTS scenario_scripts ITEMS CHANGELOG.md LICENSE)
+    require_windows_text("${folder}/${name}" "${SOURCE_DIR}/${name}")
+endforeach()
+
+# The demo's two commands in INSTALL.txt, each on a line of its own after two
+# spaces: the one for Windows, and the one for Wine.
+file(STRINGS "${folder}/INSTALL.txt" guide_lines)
+set(windows_command "")
+set(wine_command "")
+foreach(line IN LISTS guide_lines)
+    string(REGEX REPLACE "\r$" "" line "${line}")
+    if(line MATCHES "^  (nimbrel-sim\\.exe [^ ].*demo\\.nsim)$")
+        set(windows_command "${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^  ([^ ].* wine nimbrel-sim\\.exe .*demo\\.nsim)$")
+        set(wine_command "${CMAKE_MATCH_1}")
+    endif()
+endforeach()
+if(windows_command STREQUAL "" OR wine_command STREQUAL "")
+    message(FATAL_ERROR "${folder}/INSTALL.txt gives no demo command for Windows "
+                        "('  nimbrel-sim.exe ... demo.nsim') or none for Wine "
+                        "('  ... wine nimbrel-sim.exe ... demo.nsim')")
+endif()
+require_texts("${folder}/INSTALL.txt" "NOT FOR THE GAME")
+
+# require_demo_played(WHAT OUTPUT ERROR): the demo played to its end with
+# every expect holding, printed a line for each of its cars as the plug-in
+# hid it, and nothing on standard error: no message of Wine's.
+function(require_demo_played what output error)
+    if(NOT output MATCHES "(^|\n)-- scenarios[/\\\\]demo\\.nsim:")
+        message(FATAL_ERROR "${what} did not play the demo:\n${output}")
+    endif()
+    if(NOT output MATCHES "(^|\n)[0-9]+\\.[0-9]+ cars ([0-9]+)")
+        message(FATAL_ERROR "${what} printed no line for the demo's cars (--events):\n${output}")
+    endif()
+    math(EXPR last_car "${CMAKE_MATCH_2} - 1")
+    foreach(car RANGE ${last_car})
+        if(NOT output MATCHES "\n[0-9]+\\.[0-9]+ car ${car} hidden ")
+            message(FATAL_ERROR "${what} printed no line for car ${car} hidden:\n${output}")
+        endif()
+    endforeach()
+    if(NOT error STREQUAL "")
+        message(FATAL_ERROR "${what} printed on standard error:\n${error}")
+    endif()
+endfunction()
 
 # The program beside its module: the one it names and loads is the zip's.
 run("nimbrel-sim.exe --version" IN "${folder}" OUTPUT version_report
@@ -50,11 +140,26 @@ if(NOT version_report MATCHES "module: [^\n]*${package_pattern}[/\\\\]NimbrelPlu
     message(FATAL_ERROR "nimbrel-sim.exe --version in the zip's folder says:\n${version_report}")
 endif()
 
-# The demo as INSTALL.txt tells it: every expect of the script holds.
-run("the demo" IN "${folder}" OUTPUT demo
-    COMMAND ${EMULATOR} "${folder}/nimbrel-sim.exe" scenarios/demo.nsim)
-string(FIND "${demo}" "-- scenarios/demo.nsim:" at)
-if(at EQUAL -1)
-    message(FATAL_ERROR "The demo did not play:\n${demo}")
+# The Windows command, word for word, under wine-run.
+string(REPLACE " " ";" windows_words "${windows_command}")
+run("INSTALL.txt's Windows command, ${windows_command}," IN "${folder}"
+    OUTPUT demo ERROR demo_errors COMMAND ${EMULATOR} ${windows_words})
+require_demo_played("INSTALL.txt's Windows command, ${windows_command},"
+                    "${demo}" "${demo_errors}")
+
+# The Wine command as a person types it, in the Wine prefix of this build:
+# the wine of PATH, not wine-run. Run alone first, wine-run starts the prefix's
+# server and boots the prefix with its own streams closed, so that no Wine
+# service that a first start would launch holds the command's output open.
+find_program(wine wine NO_CACHE)
+if(NOT wine)
+    message(FATAL_ERROR "INSTALL.txt's Wine command needs the wine command, which Debian's "
+                        "wine package gives: cmake/debian-packages install windows")
 endif()
-message(STATUS "${package_name}.zip plays the demo under Wine")
+run("starting Wine" COMMAND ${EMULATOR})
+run("INSTALL.txt's Wine command, ${wine_command}," IN "${folder}" OUTPUT demo ERROR demo_errors
+    COMMAND ${CMAKE_COMMAND} -E env --unset=WINELOADER --unset=WINESERVER
+            "WINEPREFIX=${WINE_PREFIX}" sh -c "${wine_command}")
+require_demo_played("INSTALL.txt's Wine command, ${wine_command}," "${demo}" "${demo_errors}")
+message(STATUS "${package_name}.zip (${zip_size} bytes) plays the demo by both commands "
+               "of its INSTALL.txt")

@@ -1,21 +1,26 @@
 # What the tests of installed trees and zips share.
 
-# run(WHAT [IN FOLDER] [OUTPUT VARIABLE] COMMAND ...): runs the command in
-# FOLDER, fails naming WHAT unless it exits 0, and gives its standard output,
-# with Windows' line ends made plain, in VARIABLE.
+# run(WHAT [IN FOLDER] [OUTPUT VARIABLE] [ERROR VARIABLE] COMMAND ...): runs
+# the command in FOLDER, fails naming WHAT unless it exits 0, and gives its
+# standard output and standard error, with Windows' line ends made plain, in
+# the VARIABLEs.
 function(run what)
-    cmake_parse_arguments(PARSE_ARGV 1 ARG "" "IN;OUTPUT" "COMMAND")
+    cmake_parse_arguments(PARSE_ARGV 1 ARG "" "IN;OUTPUT;ERROR" "COMMAND")
     if(NOT ARG_IN)
         set(ARG_IN .)
     endif()
     execute_process(COMMAND ${ARG_COMMAND} WORKING_DIRECTORY "${ARG_IN}"
                     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
     string(REPLACE "\r\n" "\n" out "${out}")
+    string(REPLACE "\r\n" "\n" err "${err}")
     if(NOT status EQUAL 0)
         message(FATAL_ERROR "${what} failed (${status}):\n${out}\n${err}")
     endif()
     if(ARG_OUTPUT)
         set(${ARG_OUTPUT} "${out}" PARENT_SCOPE)
+    endif()
+    if(ARG_ERROR)
+        set(${ARG_ERROR} "${err}" PARENT_SCOPE)
     endif()
 endfunction()
 
@@ -67,4 +72,24 @@ function(require_texts file)
             message(FATAL_ERROR "${file} lacks \"${text}\"")
         endif()
     endforeach()
+endfunction()
+
+# require_windows_text(FILE [SOURCE]): fails unless every line of FILE ends
+# with Windows' CR LF and FILE is SOURCE with its line ends so made. Read as
+# hexadecimal, one byte a word: file(READ) as text gives CR LF as LF.
+function(require_windows_text file)
+    file(READ "${file}" hex HEX)
+    string(REGEX REPLACE "(..)" " \\1" bytes "${hex}")
+    string(REPLACE " 0d 0a" "" bytes "${bytes}")
+    if(bytes MATCHES " 0[ad]")
+        message(FATAL_ERROR "${file} has a line end that is not CR LF")
+    endif()
+    if(ARGC GREATER 1)
+        file(READ "${ARGV1}" text)
+        string(REPLACE "\n" "\r\n" text "${text}")
+        string(HEX "${text}" expected)
+        if(NOT hex STREQUAL expected)
+            message(FATAL_ERROR "${file} is not ${ARGV1} with Windows' line ends")
+        endif()
+    endif()
 endfunction()
