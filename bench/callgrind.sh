@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Counts, with callgrind, the instructions of the plug-in's hiding pass and
-# tick against their SDK floors in nimbrel-bench. Instruction counts do not
+# tick against their SDK floors in nimbrel-bench, and of each pass how many
+# are its own code and how many the SDK's. Instruction counts do not
 # move from run to run as times do.
 #
 #   bench/callgrind.sh [build/linux/bin]
@@ -54,6 +55,11 @@ own() {
                              END { print total + 0 }'
 }
 
+# sdk NAME FUNCTION: instructions inside the SDK's calls that FUNCTION makes.
+sdk() {
+    awk -v all="$(inclusive "$1")" -v mine="$(own "$1" "$2")" 'BEGIN { print all - mine }'
+}
+
 # per_call NAME FUNCTION MEASURE: MEASURE's instructions per call, to one decimal.
 per_call() {
     local n measure
@@ -92,6 +98,8 @@ row "HidingPass, SDK included" pass8 pass1024 "$pass_function" inclusive
 row "SdkFloor, SDK included" floor8 floor1024 "$floor_function" inclusive
 row "HidingPass, own code only" pass8 pass1024 "$pass_function" own
 row "SdkFloor, own code only" floor8 floor1024 "$floor_function" own
+row "HidingPass, the SDK's share" pass8 pass1024 "$pass_function" sdk
+row "SdkFloor, the SDK's share" floor8 floor1024 "$floor_function" sdk
 echo
 echo "| timer callback, 8 cars       | per tick   |"
 echo "|------------------------------|-----------:|"

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <ostream>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bakkesmod/wrappers/CVarManagerWrapper.h"
@@ -312,6 +315,28 @@ TEST_F(SimulatedWorld, CountsWrapperValuesAndCalls) {
     EXPECT_EQ(world.stats().aliveWrappers(), 0);
     EXPECT_EQ(world.stats().calls(sim::Call::Get), 1u);
     EXPECT_EQ(world.stats().calls(sim::Call::GetGameEventAsServer), 1u);
+}
+
+// Each kind of call and of wrapper value, the last of its list included, has
+// a counter and a name of its own, so that a kind added to a list is counted
+// apart from every other.
+TEST(Instrumentation, EveryKindHasItsOwnCounterAndName) {
+    sim::Instrumentation stats;
+    std::set<std::string_view> names;
+    for (const sim::Call call : sim::allCalls) {
+        stats.countCall(call);
+        EXPECT_EQ(stats.calls(call), 1u) << sim::callName(call);
+        names.insert(sim::callName(call));
+    }
+    for (const sim::Wrapper wrapper : sim::allWrappers) {
+        stats.constructed(wrapper);
+        EXPECT_EQ(stats.wrapper(wrapper).alive(), 1) << sim::wrapperName(wrapper);
+        names.insert(sim::wrapperName(wrapper));
+    }
+    EXPECT_EQ(stats.totalCalls(), sim::allCalls.size());
+    EXPECT_EQ(stats.aliveWrappers(), static_cast<std::int64_t>(sim::allWrappers.size()));
+    EXPECT_EQ(names.size(), sim::allCalls.size() + sim::allWrappers.size());
+    EXPECT_EQ(names.count(""), 0u);
 }
 
 TEST(SimulatedWorldLifetime, OnlyOneWorldIsActiveAtATime) {

@@ -8,28 +8,15 @@
 #include "bakkesmod/wrappers/ServerWrapper.h"
 #include "bakkesmod/wrappers/VehicleWrapper.h"
 #include "sdk_internal.h"
+#include "wrapper_value.h"
 
 using sim::Actor;
 using sim::Call;
-using sim::Wrapper;
 using namespace sim::detail;
-using enum sim::detail::NullActor;
 
 // --- ActorWrapper ---
 
-ActorWrapper::ActorWrapper(std::uintptr_t address) : memory_address(address) {
-    countConstructed(Wrapper::Actor);
-}
-ActorWrapper::ActorWrapper(const ActorWrapper& other) : memory_address(other.memory_address) {
-    countConstructed(Wrapper::Actor);
-}
-ActorWrapper& ActorWrapper::operator=(const ActorWrapper& other) {
-    memory_address = other.memory_address;
-    return *this;
-}
-ActorWrapper::~ActorWrapper() {
-    countDestroyed(Wrapper::Actor);
-}
+SIM_WRAPPER_VALUE(ActorWrapper, ActorWrapper, Actor)
 
 ActorWrapper::operator bool() const {
     return !isNullAddress(memory_address);
@@ -49,74 +36,22 @@ void ActorWrapper::SetbHiddenSelf(std::uint32_t flag) {
 
 // --- GameEventWrapper, ServerWrapper ---
 
-GameEventWrapper::GameEventWrapper(std::uintptr_t address) : ActorWrapper(address) {
-    memory_address = markNull(memory_address, GameEvent);
-    countConstructed(Wrapper::GameEvent);
-}
-GameEventWrapper::GameEventWrapper(const GameEventWrapper& other) : ActorWrapper(other) {
-    countConstructed(Wrapper::GameEvent);
-}
-GameEventWrapper& GameEventWrapper::operator=(const GameEventWrapper& other) {
-    ActorWrapper::operator=(other);
-    return *this;
-}
-GameEventWrapper::~GameEventWrapper() {
-    countDestroyed(Wrapper::GameEvent);
-}
+SIM_ACTOR_VALUE(GameEventWrapper, ActorWrapper, GameEvent)
 
-ServerWrapper::ServerWrapper(std::uintptr_t address) : GameEventWrapper(address) {
-    memory_address = markNull(memory_address, Server);
-    countConstructed(Wrapper::Server);
-}
-ServerWrapper::ServerWrapper(const ServerWrapper& other) : GameEventWrapper(other) {
-    countConstructed(Wrapper::Server);
-}
-ServerWrapper& ServerWrapper::operator=(const ServerWrapper& other) {
-    GameEventWrapper::operator=(other);
-    return *this;
-}
-ServerWrapper::~ServerWrapper() {
-    countDestroyed(Wrapper::Server);
-}
+SIM_ACTOR_VALUE(ServerWrapper, GameEventWrapper, Server)
 
 ArrayWrapper<CarWrapper> ServerWrapper::GetCars() const {
     actorOrFault<Actor>(memory_address, Call::GetCars);
     record(Call::GetCars, {"event"});
     // The event's car list lives in the world.
-    return ArrayWrapper<CarWrapper>(addressOf(sim::World::activeOrNull()));
+    return ArrayWrapper<CarWrapper>(addressOf(activeWorld));
 }
 
 // --- VehicleWrapper, CarWrapper ---
 
-VehicleWrapper::VehicleWrapper(std::uintptr_t address) : ActorWrapper(address) {
-    memory_address = markNull(memory_address, Vehicle);
-    countConstructed(Wrapper::Vehicle);
-}
-VehicleWrapper::VehicleWrapper(const VehicleWrapper& other) : ActorWrapper(other) {
-    countConstructed(Wrapper::Vehicle);
-}
-VehicleWrapper& VehicleWrapper::operator=(const VehicleWrapper& other) {
-    ActorWrapper::operator=(other);
-    return *this;
-}
-VehicleWrapper::~VehicleWrapper() {
-    countDestroyed(Wrapper::Vehicle);
-}
+SIM_ACTOR_VALUE(VehicleWrapper, ActorWrapper, Vehicle)
 
-CarWrapper::CarWrapper(std::uintptr_t address) : VehicleWrapper(address) {
-    memory_address = markNull(memory_address, Car);
-    countConstructed(Wrapper::Car);
-}
-CarWrapper::CarWrapper(const CarWrapper& other) : VehicleWrapper(other) {
-    countConstructed(Wrapper::Car);
-}
-CarWrapper& CarWrapper::operator=(const CarWrapper& other) {
-    VehicleWrapper::operator=(other);
-    return *this;
-}
-CarWrapper::~CarWrapper() {
-    countDestroyed(Wrapper::Car);
-}
+SIM_ACTOR_VALUE(CarWrapper, VehicleWrapper, Car)
 
 BoostWrapper CarWrapper::GetBoostComponent() const {
     auto& car = actorOrFault<sim::Car>(memory_address, Call::GetBoostComponent);
@@ -126,20 +61,7 @@ BoostWrapper CarWrapper::GetBoostComponent() const {
 
 // --- BoostWrapper ---
 
-BoostWrapper::BoostWrapper(std::uintptr_t address) : ActorWrapper(address) {
-    memory_address = markNull(memory_address, Boost);
-    countConstructed(Wrapper::Boost);
-}
-BoostWrapper::BoostWrapper(const BoostWrapper& other) : ActorWrapper(other) {
-    countConstructed(Wrapper::Boost);
-}
-BoostWrapper& BoostWrapper::operator=(const BoostWrapper& other) {
-    ActorWrapper::operator=(other);
-    return *this;
-}
-BoostWrapper::~BoostWrapper() {
-    countDestroyed(Wrapper::Boost);
-}
+SIM_ACTOR_VALUE(BoostWrapper, ActorWrapper, Boost)
 
 float BoostWrapper::GetPercentBoostFull() const {
     auto& boost = actorOrFault<sim::Boost>(memory_address, Call::GetPercentBoostFull);

@@ -1,11 +1,11 @@
 #include "bakkesmod/wrappers/CVarManagerWrapper.h"
 #include "bakkesmod/wrappers/CVarWrapper.h"
 #include "sdk_internal.h"
+#include "wrapper_value.h"
 
 using sim::Call;
 using sim::CVar;
 using sim::World;
-using sim::Wrapper;
 using namespace sim::detail;
 
 // --- CVarManagerWrapper: the address is the world that made it. ---
@@ -26,19 +26,7 @@ CVarWrapper CVarManagerWrapper::registerCvar(std::string name, std::string defau
 
 // --- CVarWrapper: the address is the variable, owned by the world. ---
 
-CVarWrapper::CVarWrapper(std::uintptr_t address) : memory_address(address) {
-    countConstructed(Wrapper::CVar);
-}
-CVarWrapper::CVarWrapper(const CVarWrapper& other) : memory_address(other.memory_address) {
-    countConstructed(Wrapper::CVar);
-}
-CVarWrapper& CVarWrapper::operator=(const CVarWrapper& other) {
-    memory_address = other.memory_address;
-    return *this;
-}
-CVarWrapper::~CVarWrapper() {
-    countDestroyed(Wrapper::CVar);
-}
+SIM_WRAPPER_VALUE(CVarWrapper, CVarWrapper, CVar)
 
 namespace {
 constexpr std::string_view nullVariable = "null console variable";
@@ -65,5 +53,5 @@ void CVarWrapper::addOnValueChanged(std::function<void(std::string, CVarWrapper)
                              "the module called addOnValueChanged with an empty callback");
     }
     // The variable belongs to the world that exists: the one that made it.
-    World::activeOrNull()->hook(cvar, std::move(callback));
+    activeWorld->hook(cvar, std::move(callback));
 }

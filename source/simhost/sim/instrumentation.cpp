@@ -5,68 +5,6 @@
 
 namespace sim {
 
-std::string_view callName(Call call) {
-    switch (call) {
-        case Call::IsInGame:
-            return "IsInGame";
-        case Call::IsInOnlineGame:
-            return "IsInOnlineGame";
-        case Call::IsInFreeplay:
-            return "IsInFreeplay";
-        case Call::IsInCustomTraining:
-            return "IsInCustomTraining";
-        case Call::GetGameEventAsServer:
-            return "GetGameEventAsServer";
-        case Call::SetTimeout:
-            return "SetTimeout";
-        case Call::GetCars:
-            return "GetCars";
-        case Call::Count:
-            return "Count";
-        case Call::Get:
-            return "Get";
-        case Call::GetBoostComponent:
-            return "GetBoostComponent";
-        case Call::GetPercentBoostFull:
-            return "GetPercentBoostFull";
-        case Call::SetHidden2:
-            return "SetHidden2";
-        case Call::SetbHiddenSelf:
-            return "SetbHiddenSelf";
-        case Call::RegisterCvar:
-            return "registerCvar";
-        case Call::GetStringValue:
-            return "getStringValue";
-        case Call::GetBoolValue:
-            return "getBoolValue";
-        case Call::AddOnValueChanged:
-            return "addOnValueChanged";
-    }
-    return "?";
-}
-
-std::string_view wrapperName(Wrapper wrapper) {
-    switch (wrapper) {
-        case Wrapper::Actor:
-            return "ActorWrapper";
-        case Wrapper::GameEvent:
-            return "GameEventWrapper";
-        case Wrapper::Server:
-            return "ServerWrapper";
-        case Wrapper::Vehicle:
-            return "VehicleWrapper";
-        case Wrapper::Car:
-            return "CarWrapper";
-        case Wrapper::Boost:
-            return "BoostWrapper";
-        case Wrapper::CarArray:
-            return "ArrayWrapper<CarWrapper>";
-        case Wrapper::CVar:
-            return "CVarWrapper";
-    }
-    return "?";
-}
-
 std::string formatCallRecord(const CallRecord& record) {
     char clock[32];
     std::snprintf(clock, sizeof clock, "%.6f", static_cast<double>(record.at) / 1e6);
@@ -81,26 +19,11 @@ std::string formatCallRecord(const CallRecord& record) {
             line += std::to_string(record.target.index);
         }
     }
-    switch (record.call) {
-        case Call::SetHidden2:
-        case Call::SetbHiddenSelf:
-        case Call::Get:
-        case Call::Count:
-        case Call::GetPercentBoostFull:
-        case Call::SetTimeout:
-        case Call::GetBoolValue:
-        case Call::IsInGame:
-        case Call::IsInOnlineGame:
-        case Call::IsInFreeplay:
-        case Call::IsInCustomTraining: {
-            char number[32];
-            std::snprintf(number, sizeof number, "%g", record.number);
-            line += ' ';
-            line += number;
-            break;
-        }
-        default:
-            break;
+    if (callTracesNumber[static_cast<std::size_t>(record.call)]) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%g", record.number);
+        line += ' ';
+        line += number;
     }
     if (!record.text.empty()) {
         line += ' ';

@@ -6,11 +6,11 @@
 #include <limits>
 #include <stdexcept>
 
+#include "sim/active_world.h"
+
 namespace sim {
 
-namespace {
-World* activeWorld = nullptr;
-}  // namespace
+using detail::activeWorld;
 
 std::string_view gameKindName(GameKind kind) {
     switch (kind) {
@@ -255,10 +255,8 @@ void World::setTimerObserver(std::function<void()> observer) {
     timerObserver_ = std::move(observer);
 }
 
-void World::record(Call call, Target target, double number, std::string_view text) {
-    stats_.countCall(call);
-    if (observer_)
-        observer_(CallRecord{now_, call, target, number, text});
+void World::observe(Call call, const Target& target, double number, std::string_view text) {
+    observer_(CallRecord{now_, call, target, number, text});
 }
 
 void World::fault(Call call, std::string target, std::string message) {

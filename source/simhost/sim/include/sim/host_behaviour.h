@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "bakkesmod/sdk_api.h"
+#include "sim/sim_api.h"
 
 namespace sim {
 
@@ -21,7 +21,7 @@ struct HostBehaviour {
     bool callWhenHooked = false;
 };
 
-BAKKESMOD_SDK_API std::string_view callbackTextName(HostBehaviour::CallbackText text);
-BAKKESMOD_SDK_API std::string_view callbacksRunName(HostBehaviour::CallbacksRun run);
+SIM_API std::string_view callbackTextName(HostBehaviour::CallbackText text);
+SIM_API std::string_view callbacksRunName(HostBehaviour::CallbacksRun run);
 
 }  // namespace sim

@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "bakkesmod/sdk_api.h"
 #include "sim/instrumentation.h"
+#include "sim/sim_api.h"
 
 namespace sim {
 
@@ -20,11 +20,11 @@ struct FaultRecord {
 };
 
 // "3.100000: the module called SetHidden2 on a null car"
-BAKKESMOD_SDK_API std::string formatFault(const FaultRecord& fault);
+SIM_API std::string formatFault(const FaultRecord& fault);
 
 // Thrown by the call that faulted, after the world recorded it, so that the
 // caller stops where a real host would have crashed.
-class BAKKESMOD_SDK_API HostFault : public std::logic_error {
+class SIM_API HostFault : public std::logic_error {
 public:
     using std::logic_error::logic_error;
 };

@@ -9,19 +9,19 @@
 #include <utility>
 #include <vector>
 
-#include "bakkesmod/sdk_api.h"
 #include "bakkesmod/wrappers/CVarManagerWrapper.h"
 #include "bakkesmod/wrappers/CVarWrapper.h"
 #include "bakkesmod/wrappers/GameWrapper.h"
 #include "sim/host_behaviour.h"
 #include "sim/host_fault.h"
 #include "sim/instrumentation.h"
+#include "sim/sim_api.h"
 
 namespace sim {
 
 enum class GameKind { None, OfflineMatch, OnlineMatch, Freeplay, CustomTraining };
 
-BAKKESMOD_SDK_API std::string_view gameKindName(GameKind kind);
+SIM_API std::string_view gameKindName(GameKind kind);
 
 // Who registered a timer or a change callback, so that a host can drop what a
 // module left behind when it unloads that module. 0 is the host itself.
@@ -79,7 +79,7 @@ struct WrapperAccess;
 // car list carry the world's address; the other wrappers carry the address of
 // the actor or variable they stand for. One world exists at a time, and the
 // wrappers count themselves, and record their faults, in it.
-class BAKKESMOD_SDK_API World {
+class SIM_API World {
 public:
     // Throws std::logic_error while another world exists.
     World();
@@ -157,7 +157,7 @@ public:
     OwnerId newOwner() { return nextOwner_++; }
     OwnerId currentOwner() const { return currentOwner_; }
     // While alive, timers and callbacks registered are tagged with `owner`.
-    class BAKKESMOD_SDK_API OwnerScope {
+    class SIM_API OwnerScope {
     public:
         OwnerScope(World& world, OwnerId owner);
         OwnerScope(const OwnerScope&) = delete;
@@ -188,9 +188,15 @@ public:
 
 private:
     // What only the SDK's wrappers do: record their calls and faults, and find
-    // the event's actor.
+    // the event's actor and a car.
     friend struct detail::WrapperAccess;
-    void record(Call call, Target target, double number, std::string_view text);
+    // Inline: the wrappers record every call, and most runs observe none.
+    void record(Call call, const Target& target, double number, std::string_view text) {
+        stats_.countCall(call);
+        if (observer_)
+            observe(call, target, number, text);
+    }
+    void observe(Call call, const Target& target, double number, std::string_view text);
     [[noreturn]] void fault(Call call, std::string target, std::string message);
     // A call on a null wrapper, called `target` in messages ("null car"):
     // recorded as a call, with `number`, as every call is, and then as the
@@ -239,6 +245,6 @@ private:
 
 // Reads a console variable's text as the host's bool: true when the whole
 // text, surrounding white space aside, is a number other than zero.
-BAKKESMOD_SDK_API bool cvarTextAsBool(std::string_view text);
+SIM_API bool cvarTextAsBool(std::string_view text);
 
 }  // namespace sim

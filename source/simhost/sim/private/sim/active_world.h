@@ -1,0 +1,15 @@
+#pragma once
+
+// The world that exists, for the SDK library's own code only.
+
+#include "sim/world.h"
+
+namespace sim::detail {
+
+// Every SDK call and every wrapper value reads it. A variable that the
+// library keeps to itself is read in one instruction, where
+// World::activeOrNull, exported, is a call through the library's own table
+// of imports.
+inline World* activeWorld = nullptr;
+
+}  // namespace sim::detail
