@@ -95,18 +95,22 @@ endforeach()
 file(STRINGS "${folder}/INSTALL.txt" guide_lines)
 set(windows_command "")
 set(wine_command "")
+set(wine_setup_command "")
 foreach(line IN LISTS guide_lines)
     string(REGEX REPLACE "\r$" "" line "${line}")
     if(line MATCHES "^  (nimbrel-sim\\.exe [^ ].*demo\\.nsim)$")
         set(windows_command "${CMAKE_MATCH_1}")
     elseif(line MATCHES "^  ([^ ].* wine nimbrel-sim\\.exe .*demo\\.nsim)$")
         set(wine_command "${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^  ([^ ].* wine wineboot .*)$")
+        set(wine_setup_command "${CMAKE_MATCH_1}")
     endif()
 endforeach()
-if(windows_command STREQUAL "" OR wine_command STREQUAL "")
+if(windows_command STREQUAL "" OR wine_command STREQUAL "" OR wine_setup_command STREQUAL "")
     message(FATAL_ERROR "${folder}/INSTALL.txt gives no demo command for Windows "
-                        "('  nimbrel-sim.exe ... demo.nsim') or none for Wine "
-                        "('  ... wine nimbrel-sim.exe ... demo.nsim')")
+                        "('  nimbrel-sim.exe ... demo.nsim'), none for Wine "
+                        "('  ... wine nimbrel-sim.exe ... demo.nsim') or no setting up of "
+                        "Wine's prefix ('  ... wine wineboot ...')")
 endif()
 require_texts("${folder}/INSTALL.txt" "NOT FOR THE GAME")
 
@@ -161,5 +165,24 @@ run("INSTALL.txt's Wine command, ${wine_command}," IN "${folder}" OUTPUT demo ER
     COMMAND ${CMAKE_COMMAND} -E env --unset=WINELOADER --unset=WINESERVER
             "WINEPREFIX=${WINE_PREFIX}" sh -c "${wine_command}")
 require_demo_played("INSTALL.txt's Wine command, ${wine_command}," "${demo}" "${demo_errors}")
+
+# Both Wine commands as a person types them on a machine where Wine has never
+# run: the default prefix of a home of its own, which the first command sets
+# up. Nothing of Wine's reaches the screen.
+set(home "${SCRATCH}/home")
+file(REMOVE_RECURSE "${home}")
+file(MAKE_DIRECTORY "${home}")
+set(fresh_machine ${CMAKE_COMMAND} -E env --unset=WINELOADER --unset=WINESERVER --unset=WINEPREFIX
+                  --unset=WINEDEBUG --unset=WINEDLLOVERRIDES "HOME=${home}")
+run("INSTALL.txt's setting up of Wine, ${wine_setup_command}," IN "${folder}"
+    OUTPUT setup ERROR setup_errors COMMAND ${fresh_machine} sh -c "${wine_setup_command}")
+if(NOT setup STREQUAL "" OR NOT setup_errors STREQUAL "" OR NOT IS_DIRECTORY "${home}/.wine")
+    message(FATAL_ERROR "INSTALL.txt's ${wine_setup_command} printed [${setup}${setup_errors}] "
+                        "or set up no ${home}/.wine")
+endif()
+run("INSTALL.txt's Wine command after it" IN "${folder}" OUTPUT demo ERROR demo_errors
+    COMMAND ${fresh_machine} sh -c "${wine_command}")
+require_demo_played("INSTALL.txt's Wine command in a new prefix, ${wine_command},"
+                    "${demo}" "${demo_errors}")
 message(STATUS "${package_name}.zip (${zip_size} bytes) plays the demo by both commands "
                "of its INSTALL.txt")
