@@ -90,6 +90,16 @@ check(verbose_shows_every_step SCRIPT test STATUS 0 ARGUMENTS --verbose linux
     SHOWS "stand-in build: compiling plugin.cpp" "-- Configuring done" "Test #1: unit.passes"
           "^${closing}" "== linux leg passed")
 
+# Starts that Wine dropped and wine-run made again are counted after the
+# windows leg, from that leg's run only: no pass, no failure either.
+make_copy()
+check(dropped_starts_counted SCRIPT test STATUS 0 ENV STAND_IN_DROPPED_STARTS=2
+    ARGUMENTS windows
+    SHOWS "Wine dropped 2 starts, which cmake/wine-run started once more: build/windows/wine/dropped-starts.log"
+          "== windows leg passed")
+check(no_dropped_starts_no_count SCRIPT test STATUS 0 ARGUMENTS windows
+    SHOWS "== windows leg passed" HIDES "Wine dropped")
+
 # A leg whose packages are missing is skipped; only --all-legs fails then.
 set(lacks "STAND_IN_MISSING=windows wine64")
 set(installed "")
