@@ -12,22 +12,6 @@ namespace sim {
 
 using detail::activeWorld;
 
-std::string_view gameKindName(GameKind kind) {
-    switch (kind) {
-        case GameKind::None:
-            return "none";
-        case GameKind::OfflineMatch:
-            return "offline";
-        case GameKind::OnlineMatch:
-            return "online";
-        case GameKind::Freeplay:
-            return "freeplay";
-        case GameKind::CustomTraining:
-            return "training";
-    }
-    return "?";
-}
-
 World::World()
     : gameWrapper_(std::make_shared<GameWrapper>(reinterpret_cast<std::uintptr_t>(this))),
       cvarManager_(std::make_shared<CVarManagerWrapper>(reinterpret_cast<std::uintptr_t>(this))) {

@@ -1,9 +1,13 @@
 #include "script/commands.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <initializer_list>
+#include <iterator>
+#include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -25,30 +29,80 @@ namespace nimbrel_sim {
 
 namespace {
 
-// "a, b or c".
-std::string listOfChoices(std::initializer_list<std::string_view> choices, std::string_view last) {
-    std::string text;
+// What a row of a table is called: its name, or the word itself.
+constexpr std::string_view nameOf(std::string_view word) {
+    return word;
+}
+template <class Row>
+constexpr std::string_view nameOf(const Row& row) {
+    return row.name;
+}
+
+// `head`, then what `part` gives of each row, `separator` between them and
+// `last` before the last: "a, b or c". Into a std::string, or while
+// compiling into a BuiltText.
+template <class Text, class Rows, class Part>
+constexpr Text joined(std::string_view head, const Rows& rows, Part part,
+                      std::string_view separator, std::string_view last) {
+    Text text;
+    text += head;
+    const std::size_t count = std::size(rows);
     std::size_t index = 0;
-    for (const std::string_view choice : choices) {
+    for (const auto& row : rows) {
         if (index > 0)
-            text += index + 1 == choices.size() ? last : ", ";
-        text += choice;
+            text += index + 1 == count ? last : separator;
+        text += part(row);
         ++index;
     }
     return text;
 }
 
-// The position of `word` among `choices`; an unknown word is named, with
-// what it should have been.
+// A text made while compiling, so that the command table can hold a usage
+// made from another table; one too long for it does not build.
+struct BuiltText {
+    std::array<char, 128> chars{};
+    std::size_t size = 0;
+
+    constexpr BuiltText& operator+=(std::string_view text) {
+        for (const char c : text)
+            chars.at(size++) = c;
+        return *this;
+    }
+    constexpr std::string_view view() const { return {chars.data(), size}; }
+};
+
+constexpr auto byName = [](const auto& row) { return nameOf(row); };
+
+// The row of `rows` that `name` names; null for none.
+template <class Rows>
+const auto* findRow(const Rows& rows, std::string_view name) {
+    for (const auto& row : rows) {
+        if (nameOf(row) == name)
+            return &row;
+    }
+    return static_cast<decltype(&*std::begin(rows))>(nullptr);
+}
+
+// The position of the row that `word` names among `rows`; an unknown word is
+// named, with what it should have been.
+template <class Rows>
+std::size_t choose(std::string_view what, std::string_view word, const Rows& rows) {
+    const auto* found = findRow(rows, word);
+    if (found == nullptr) {
+        throw ScriptError("unknown " + std::string(what) + " " + quote(word, 40) + "; expected " +
+                          joined<std::string>("", rows, byName, ", ", " or "));
+    }
+    return static_cast<std::size_t>(found - &*std::begin(rows));
+}
+
 std::size_t choose(std::string_view what, std::string_view word,
                    std::initializer_list<std::string_view> choices) {
-    const auto found = std::find(choices.begin(), choices.end(), word);
-    if (found == choices.end()) {
-        throw ScriptError("unknown " + std::string(what) + " " + quote(word, 40) + "; expected " +
-                          listOfChoices(choices, " or "));
-    }
-    return static_cast<std::size_t>(found - choices.begin());
+    return choose<std::initializer_list<std::string_view>>(what, word, choices);
 }
+
+// The word from which the rest of a line is a text, in which '#' is no
+// comment: no such word.
+constexpr std::size_t noText = std::numeric_limits<std::size_t>::max();
 
 struct Command;
 
@@ -57,10 +111,13 @@ struct Arguments {
     const Command& command;
     std::string_view line;
     const std::vector<Word>& words;
+    std::size_t textFrom;  // the command's, or its sub-command's
 
     std::size_t count() const { return words.size() - 1; }
     std::string_view operator[](std::size_t index) const { return words[index + 1].text; }
     sim::World& world() const { return context.session.world(); }
+    // The text that the line holds from the word textFrom on.
+    std::string text() const { return textAfter(line, words[textFrom - 1]); }
 
     void expectCount(std::size_t minimum, std::size_t maximum) const;
     // A message on standard error, after what standard output holds so far;
@@ -111,16 +168,11 @@ void unload(const Arguments& args) {
     args.mark("unload");
 }
 
+constexpr BuiltText matchUsage = joined<BuiltText>("match ", sim::gameKinds, byName, "|", "|");
+
 void match(const Arguments& args) {
     args.expectCount(1, 1);
-    constexpr sim::GameKind kinds[] = {sim::GameKind::None, sim::GameKind::OfflineMatch,
-                                       sim::GameKind::OnlineMatch, sim::GameKind::Freeplay,
-                                       sim::GameKind::CustomTraining};
-    const std::size_t kind = choose(
-        "game kind", args[0],
-        {sim::gameKindName(kinds[0]), sim::gameKindName(kinds[1]), sim::gameKindName(kinds[2]),
-         sim::gameKindName(kinds[3]), sim::gameKindName(kinds[4])});
-    args.world().setGameKind(kinds[kind]);
+    args.world().setGameKind(sim::gameKinds[choose("game kind", args[0], sim::gameKinds)].kind);
     args.mark("match " + std::string(args[0]));
 }
 
@@ -184,7 +236,7 @@ void checkRegistered(const Arguments& args, std::string_view name) {
 
 void set(const Arguments& args) {
     args.expectCount(1, std::string_view::npos);
-    std::string text = textAfter(args.line, args.words[1]);
+    std::string text = args.text();
     const std::string name(args[0]);
     checkRegistered(args, name);
     args.mark(name + " " + quote(text, 24));
@@ -217,10 +269,24 @@ std::string plural(std::uint64_t count, std::string_view one, std::string_view m
     return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
-void expectFlags(const Arguments& args, std::uint32_t flag) {
-    const std::string_view state = flag == 1 ? "hidden" : "shown";
+struct Subcommand;
+using SubcommandHandler = void (*)(const Arguments&, const Subcommand&);
+
+// A command's own command, named by its first argument, as in expect cvar.
+struct Subcommand {
+    std::string_view name;
+    std::string_view usage;
+    SubcommandHandler handler;
+    std::size_t textFrom = noText;  // as for a command
+};
+
+[[noreturn]] void usageError(std::string_view usage) {
+    throw ScriptError("usage: " + std::string(usage));
+}
+
+void expectFlags(const Arguments& args, const Subcommand& expectation, std::uint32_t flag) {
     if (args.count() < 2)
-        throw ScriptError("usage: expect " + std::string(state) + " I ...");
+        usageError(expectation.usage);
     std::vector<int> indexes;
     for (std::size_t argument = 1; argument < args.count(); ++argument) {
         indexes.push_back(args.carIndex(argument));
@@ -233,7 +299,7 @@ void expectFlags(const Arguments& args, std::uint32_t flag) {
         const Seen seen = seenOf(car.hidden2, car.hiddenSelf);
         // Which flag is set is the module's business; `show` gives both.
         throw ExpectationFailure(
-            "expected car " + name + " " + std::string(state) + ", got " +
+            "expected car " + name + " " + std::string(expectation.name) + ", got " +
             std::string(seenText(seen)) +
             (seen == Seen::HalfHidden
                  ? ", one of its two hidden flags set (show car " + name + " gives them)"
@@ -241,48 +307,61 @@ void expectFlags(const Arguments& args, std::uint32_t flag) {
     }
 }
 
+void expectHidden(const Arguments& args, const Subcommand& expectation) {
+    expectFlags(args, expectation, 1);
+}
+
+void expectShown(const Arguments& args, const Subcommand& expectation) {
+    expectFlags(args, expectation, 0);
+}
+
 // Far more timers than a module would ever leave pending.
 constexpr std::int64_t mostTimersExpected = 1'000'000;
 
+void expectTimers(const Arguments& args, const Subcommand& expectation) {
+    if (args.count() != 2)
+        usageError(expectation.usage);
+    const auto expected = static_cast<std::uint64_t>(
+        parseWholeNumber(args[1], "the number of timers", 0, mostTimersExpected));
+    const std::uint64_t pending = args.world().pendingTimers();
+    if (pending != expected) {
+        throw ExpectationFailure("expected " + plural(expected, "pending timer", "pending timers") +
+                                 ", got " + std::to_string(pending));
+    }
+}
+
+void expectCvar(const Arguments& args, const Subcommand& expectation) {
+    if (args.count() < 2)
+        usageError(expectation.usage);
+    const std::string text = args.text();
+    checkRegistered(args, args[1]);
+    const sim::CVar* cvar = args.world().findCvar(args[1]);
+    const std::string expected = "expected " + displayName(args[1]) + " " + quote(text);
+    if (cvar == nullptr)
+        throw ExpectationFailure(expected + ", got no such variable");
+    // A text the script set before any module registered the variable
+    // proves nothing of the module's.
+    if (cvar->value != text || !cvar->registered) {
+        throw ExpectationFailure(
+            expected + ", got " + quote(cvar->value) +
+            (cvar->registered ? "" : " in a variable that no module registered"));
+    }
+}
+
+constexpr std::array expectations{
+    Subcommand{"hidden", "expect hidden I ...", expectHidden},
+    Subcommand{"shown", "expect shown I ...", expectShown},
+    Subcommand{"timers", "expect timers N", expectTimers},
+    Subcommand{"cvar", "expect cvar NAME TEXT", expectCvar, 3},
+};
+
+constexpr BuiltText expectUsage = joined<BuiltText>(
+    "", expectations, [](const Subcommand& row) { return row.usage; }, ", ", ", or ");
+
 void expect(const Arguments& args) {
     args.expectCount(1, std::string_view::npos);
-    switch (choose("expectation", args[0], {"hidden", "shown", "timers", "cvar"})) {
-        case 0:
-            return expectFlags(args, 1);
-        case 1:
-            return expectFlags(args, 0);
-        case 2: {
-            if (args.count() != 2)
-                throw ScriptError("usage: expect timers N");
-            const auto expected = static_cast<std::uint64_t>(
-                parseWholeNumber(args[1], "the number of timers", 0, mostTimersExpected));
-            const std::uint64_t pending = args.world().pendingTimers();
-            if (pending != expected) {
-                throw ExpectationFailure("expected " +
-                                         plural(expected, "pending timer", "pending timers") +
-                                         ", got " + std::to_string(pending));
-            }
-            return;
-        }
-        default: {
-            if (args.count() < 2)
-                throw ScriptError("usage: expect cvar NAME TEXT");
-            const std::string text = textAfter(args.line, args.words[2]);
-            checkRegistered(args, args[1]);
-            const sim::CVar* cvar = args.world().findCvar(args[1]);
-            const std::string expected = "expected " + displayName(args[1]) + " " + quote(text);
-            if (cvar == nullptr)
-                throw ExpectationFailure(expected + ", got no such variable");
-            // A text the script set before any module registered the variable
-            // proves nothing of the module's.
-            if (cvar->value != text || !cvar->registered) {
-                throw ExpectationFailure(
-                    expected + ", got " + quote(cvar->value) +
-                    (cvar->registered ? "" : " in a variable that no module registered"));
-            }
-            return;
-        }
-    }
+    const Subcommand& expectation = expectations[choose("expectation", args[0], expectations)];
+    expectation.handler(args, expectation);
 }
 
 // The cars that `show car I` or `show cars I-J` names: one car, or a range
@@ -336,6 +415,11 @@ struct Command {
     std::string_view description;  // for `help NAME`, after the usage
     std::string_view example;
     Handler handler;
+    // The word from which the rest of the line is a text; a '#' before it
+    // starts no comment but is refused.
+    std::size_t textFrom = noText;
+    // The rows of its sub-commands, which say where their text starts.
+    std::span<const Subcommand> subcommands = {};
 };
 
 constexpr std::string_view endsTheSession =
@@ -357,7 +441,7 @@ constexpr Command commands[] = {
      "release if not done yet, then drops the timers and change callbacks that the\n"
      "module left with the host, and closes the module file.",
      "unload", unload},
-    {"match", "match none|offline|online|freeplay|training", "the kind of game running",
+    {"match", matchUsage.view(), "the kind of game running",
      "Which kind of game is running; none is no game.", "match offline", match},
     {"event", "event present|none", "whether the game has an event",
      "The event is the match the cars play in. With none, the plug-in finds no\n"
@@ -378,19 +462,18 @@ constexpr Command commands[] = {
     {"set", "set NAME TEXT", "set a console variable",
      "TEXT is the rest of the line after the space that follows NAME; it may be\n"
      "empty, hold '#', and use the escapes \\t \\n \\v \\f \\r \\0 \\\\ \\xHH.",
-     "set nimbrel_boost_range (40,60)", set},
+     "set nimbrel_boost_range (40,60)", set, 2},
     {"run", "run SECONDS", "advance the clock",
      "Runs the timers that fall due, in due order. SECONDS is a decimal number from\n"
      "0 to 100000 (2, 0.25). At the prompt, a run that works for long shows its\n"
      "progress, and Ctrl-C stops it between two instants; the session goes on\n"
      "(on Windows, Ctrl-C ends the program).",
      "run 0.1", run},
-    {"expect", "expect hidden I ..., expect shown I ..., expect timers N, or expect cvar NAME TEXT",
-     "check the cars, the timers or a variable",
+    {"expect", expectUsage.view(), "check the cars, the timers or a variable",
      "hidden and shown: each listed car is hidden, or shown, as show says (a car\n"
      "half hidden is neither); timers: N timers are pending; cvar: a module\n"
      "registered the variable and its text is TEXT, as in set.",
-     "expect hidden 0 2", expect},
+     "expect hidden 0 2", expect, noText, expectations},
     {"show", "show, show car I, or show cars I-J", "print the session, or some cars",
      "show prints the clock, the game, the plug-in's state and range, the pending\n"
      "timers, the console variables and every car; show car I and show cars I-J\n"
@@ -407,26 +490,14 @@ constexpr Command commands[] = {
     {"exit", "exit", "end the session, as quit does", endsTheSession, "exit", quit},
 };
 
-const Command* findCommand(std::string_view name) {
-    for (const Command& command : commands) {
-        if (command.name == name)
-            return &command;
-    }
-    return nullptr;
-}
-
 [[noreturn]] void unknownCommand(std::string_view name) {
-    std::string known;
-    for (const Command& command : commands) {
-        known += known.empty() ? "" : ", ";
-        known += command.name;
-    }
-    throw ScriptError("unknown command " + quote(name, 40) + "; the commands are " + known);
+    throw ScriptError("unknown command " + quote(name, 40) + "; the commands are " +
+                      joined<std::string>("", commands, byName, ", ", ", "));
 }
 
 void Arguments::expectCount(std::size_t minimum, std::size_t maximum) const {
     if (count() < minimum || count() > maximum)
-        throw ScriptError("usage: " + std::string(command.usage));
+        usageError(command.usage);
 }
 
 void help(const Arguments& args) {
@@ -443,7 +514,7 @@ void help(const Arguments& args) {
                "or stops a run, and Ctrl-D, quit or exit ends the session. A mistake is\n"
                "reported, and the session goes on. All of it: docs/scripts.md.\n";
     } else {
-        const Command* command = findCommand(args[0]);
+        const Command* command = findRow(commands, args[0]);
         if (command == nullptr)
             unknownCommand(args[0]);
         text = "usage: " + std::string(command->usage) + "\n" + std::string(command->description) +
@@ -452,14 +523,13 @@ void help(const Arguments& args) {
     args.context.out << text;
 }
 
-// Where the words of a text begin, for the commands that take one; a '#'
-// there is part of the text.
-std::size_t firstTextWord(const std::vector<Word>& words) {
-    if (words.front().text == "set")
-        return 2;
-    if (words.front().text == "expect" && words.size() > 1 && words[1].text == "cvar")
-        return 3;
-    return words.size();
+// Where the words of a text begin, as the command's row says, or its
+// sub-command's; noText for none.
+std::size_t textFrom(const Command& command, const std::vector<Word>& words) {
+    if (command.subcommands.empty() || words.size() < 2)
+        return command.textFrom;
+    const Subcommand* subcommand = findRow(command.subcommands, words[1].text);
+    return subcommand != nullptr ? subcommand->textFrom : noText;
 }
 
 }  // namespace
@@ -469,17 +539,17 @@ RunInterrupted::RunInterrupted(sim::Micros reached, sim::Micros wanted)
                          secondsText(wanted)) {}
 
 void runCommand(CommandContext& context, std::string_view line, const std::vector<Word>& words) {
-    const Command* command = findCommand(words.front().text);
+    const Command* command = findRow(commands, words.front().text);
     if (command == nullptr)
         unknownCommand(words.front().text);
-    const std::size_t textFrom = std::min(firstTextWord(words), words.size());
-    for (std::size_t index = 1; index < textFrom; ++index) {
+    const std::size_t from = textFrom(*command, words);
+    for (std::size_t index = 1; index < std::min(from, words.size()); ++index) {
         if (words[index].text.starts_with('#')) {
             throw ScriptError(quote(words[index].text, 40) +
                               " after a command is no comment: comments are whole lines");
         }
     }
-    command->handler(Arguments{context, *command, line, words});
+    command->handler(Arguments{context, *command, line, words, from});
 }
 
 }  // namespace nimbrel_sim

@@ -7,22 +7,6 @@
 
 namespace nimbrel_sim {
 
-std::string_view gameKindText(sim::GameKind kind) {
-    switch (kind) {
-        case sim::GameKind::None:
-            return "no game";
-        case sim::GameKind::OfflineMatch:
-            return "offline match";
-        case sim::GameKind::OnlineMatch:
-            return "online match";
-        case sim::GameKind::Freeplay:
-            return "freeplay";
-        case sim::GameKind::CustomTraining:
-            return "custom training";
-    }
-    return "unknown game";
-}
-
 Seen seenOf(std::uint32_t hidden2, std::uint32_t hiddenSelf) {
     if (hidden2 == 1 && hiddenSelf == 1)
         return Seen::Hidden;

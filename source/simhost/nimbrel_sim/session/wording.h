@@ -11,8 +11,8 @@ namespace nimbrel_sim {
 
 // The words that `show` and --events share, so that both say one thing alike.
 
-// "no game", "offline match", "online match", "freeplay", "custom training".
-std::string_view gameKindText(sim::GameKind kind);
+// "no game", "offline match", ...: the list of game kinds holds the words.
+using sim::gameKindText;
 
 // How the game sees a car from its two flags: hidden when both are 1, shown
 // when both are 0, and half hidden for any other pair.

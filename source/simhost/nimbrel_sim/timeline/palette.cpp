@@ -1,34 +1,46 @@
 // The strip's looks: a name, a short name and a colour for each context.
 #include "timeline/palette.h"
 
-#include "session/wording.h"
-#include "sim/world.h"
+#include <array>
+#include <cstddef>
+
+#include "sim/game_kind.h"
 #include "timeline/colours.h"
 
 namespace nimbrel_sim {
 
 namespace {
 
-Paint kindPaint(sim::GameKind kind) {
-    switch (kind) {
-        case sim::GameKind::None:
-            return Paint::NoGame;
-        case sim::GameKind::OfflineMatch:
-            return Paint::OfflineMatch;
-        case sim::GameKind::OnlineMatch:
-            return Paint::OnlineMatch;
-        case sim::GameKind::Freeplay:
-            return Paint::Freeplay;
-        case sim::GameKind::CustomTraining:
-            return Paint::CustomTraining;
+struct KindPaint {
+    sim::GameKind kind;
+    Paint paint;
+};
+
+// The game row's colour of each kind, in the order of the list of kinds.
+constexpr std::array kindPaints{
+    KindPaint{sim::GameKind::None, Paint::NoGame},
+    KindPaint{sim::GameKind::OfflineMatch, Paint::OfflineMatch},
+    KindPaint{sim::GameKind::OnlineMatch, Paint::OnlineMatch},
+    KindPaint{sim::GameKind::Freeplay, Paint::Freeplay},
+    KindPaint{sim::GameKind::CustomTraining, Paint::CustomTraining},
+};
+
+// So that a kind added to the list without a colour does not build.
+constexpr bool everyKindHasItsPaint() {
+    if (kindPaints.size() != sim::gameKinds.size())
+        return false;
+    for (std::size_t index = 0; index < kindPaints.size(); ++index) {
+        if (kindPaints[index].kind != sim::gameKinds[index].kind)
+            return false;
     }
-    return Paint::Background;
+    return true;
 }
+static_assert(everyKindHasItsPaint());
 
 // The strip names a kind as `show` does, and in a narrow span as scripts do.
 ContextLook kindLook(sim::GameKind kind) {
-    return {std::string(gameKindText(kind)), std::string(sim::gameKindName(kind)),
-            paintColour(kindPaint(kind)), false};
+    return {std::string(sim::gameKindText(kind)), std::string(sim::gameKindName(kind)),
+            paintColour(kindPaints.at(static_cast<std::size_t>(kind)).paint), false};
 }
 
 const ContextLook notLoaded{"module not loaded", "not loaded", paintColour(Paint::ModuleNotLoaded),
@@ -69,11 +81,8 @@ ContextLook pluginLook(const ContextState& state) {
 
 std::vector<ContextLook> gameLooks() {
     std::vector<ContextLook> looks;
-    for (const sim::GameKind kind :
-         {sim::GameKind::None, sim::GameKind::OfflineMatch, sim::GameKind::OnlineMatch,
-          sim::GameKind::Freeplay, sim::GameKind::CustomTraining}) {
-        looks.push_back(kindLook(kind));
-    }
+    for (const sim::GameKindWords& kind : sim::gameKinds)
+        looks.push_back(kindLook(kind.kind));
     return looks;
 }
 

@@ -12,16 +12,13 @@
 #include "bakkesmod/wrappers/CVarManagerWrapper.h"
 #include "bakkesmod/wrappers/CVarWrapper.h"
 #include "bakkesmod/wrappers/GameWrapper.h"
+#include "sim/game_kind.h"
 #include "sim/host_behaviour.h"
 #include "sim/host_fault.h"
 #include "sim/instrumentation.h"
 #include "sim/sim_api.h"
 
 namespace sim {
-
-enum class GameKind { None, OfflineMatch, OnlineMatch, Freeplay, CustomTraining };
-
-SIM_API std::string_view gameKindName(GameKind kind);
 
 // Who registered a timer or a change callback, so that a host can drop what a
 // module left behind when it unloads that module. 0 is the host itself.
