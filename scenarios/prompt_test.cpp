@@ -853,7 +853,7 @@ TEST(Prompt, GreetsOnceHoweverOftenItPrompts) {
 }
 
 // On a terminal a long message wraps at its spaces to the terminal's width,
-// what goes on indented; elsewhere it is one line (rejected.unknown_command,
+// what goes on indented; elsewhere it is one line (syntax.commands.*,
 // files.timeline_not_svg_*). Each case: the program's arguments, the keys
 // typed, its exit status and the message as one line.
 struct LongMessage {
@@ -906,10 +906,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         LongMessage{"AtThePrompt",
                     {},
-                    "bost 0 0.5\r\x04",
+                    "expect cvar nimbrel_boost_range a text long enough for three lines\r\x04",
                     0,
-                    "<stdin>:1: unknown command \"bost\"; the commands are load, release, unload, "
-                    "match, event, cars, boost, car, set, run, expect, show, help, quit, exit"},
+                    "<stdin>:1: expected nimbrel_boost_range \"a text long enough for three "
+                    "lines\", got no such variable"},
         LongMessage{"OnTheCommandLine",
                     {"--timeline", "t.png"},
                     "",
