@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -117,7 +118,12 @@ struct Arguments {
     std::string_view operator[](std::size_t index) const { return words[index + 1].text; }
     sim::World& world() const { return context.session.world(); }
     // The text that the line holds from the word textFrom on.
-    std::string text() const { return textAfter(line, words[textFrom - 1]); }
+    std::string text() const {
+        if (textFrom == 0 || textFrom > words.size())
+            throw std::logic_error("the command " + std::string(words.front().text) +
+                                   " reads a text that its row does not give");
+        return textAfter(line, words[textFrom - 1]);
+    }
 
     void expectCount(std::size_t minimum, std::size_t maximum) const;
     // A message on standard error, after what standard output holds so far;
