@@ -65,16 +65,16 @@ TEST(Ciede2000, AgreesWithThePublishedTestData) {
 RecordedRun everyContext() {
     RecordedRun run;
     run.name = "colours.nsim";
-    const sim::GameKind kinds[] = {sim::GameKind::None, sim::GameKind::OfflineMatch,
-                                   sim::GameKind::OnlineMatch, sim::GameKind::Freeplay,
-                                   sim::GameKind::CustomTraining};
     const PluginPhase phases[] = {PluginPhase::NotLoaded, PluginPhase::Released, PluginPhase::Off,
                                   PluginPhase::On};
     sim::Micros at = 0;
+    sim::Micros acting = 0;
     for (const PluginPhase phase : phases) {
-        for (const sim::GameKind kind : kinds) {
+        for (const sim::GameKindWords& kind : sim::gameKinds) {
             for (const bool event : {true, false}) {
-                run.context.push_back({at, {kind, event, phase, {0.4f, 0.6f}, "\"(40,60)\""}});
+                if (phase == PluginPhase::On && kind.kind == sim::GameKind::OfflineMatch && event)
+                    acting = at;
+                run.context.push_back({at, {kind.kind, event, phase, {0.4f, 0.6f}, "\"(40,60)\""}});
                 at += 1'000'000;
             }
         }
@@ -82,7 +82,6 @@ RecordedRun everyContext() {
     run.end = at;
     // Hidden over the band, in the one second in which the plug-in acts (on,
     // in an offline match with its event), and hidden all along elsewhere.
-    const sim::Micros acting = 32'000'000;
     run.cars.push_back({{0, CarState{true, true, 0.5f, 0, 0}},
                         {acting, CarState{true, true, 0.5f, 1, 1}},
                         {acting + 1'000'000, CarState{true, true, 0.5f, 0, 0}}});
