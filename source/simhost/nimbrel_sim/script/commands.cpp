@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <initializer_list>
-#include <iterator>
 #include <limits>
 #include <optional>
 #include <span>
@@ -16,6 +14,7 @@
 #include "script/errors.h"
 #include "script/interrupt_catcher.h"
 #include "script/messages.h"
+#include "script/named_rows.h"
 #include "script/run_progress.h"
 #include "session/event_log.h"
 #include "session/percent.h"
@@ -29,77 +28,6 @@
 namespace nimbrel_sim {
 
 namespace {
-
-// What a row of a table is called: its name, or the word itself.
-constexpr std::string_view nameOf(std::string_view word) {
-    return word;
-}
-template <class Row>
-constexpr std::string_view nameOf(const Row& row) {
-    return row.name;
-}
-
-// `head`, then what `part` gives of each row, `separator` between them and
-// `last` before the last: "a, b or c". Into a std::string, or while
-// compiling into a BuiltText.
-template <class Text, class Rows, class Part>
-constexpr Text joined(std::string_view head, const Rows& rows, Part part,
-                      std::string_view separator, std::string_view last) {
-    Text text;
-    text += head;
-    const std::size_t count = std::size(rows);
-    std::size_t index = 0;
-    for (const auto& row : rows) {
-        if (index > 0)
-            text += index + 1 == count ? last : separator;
-        text += part(row);
-        ++index;
-    }
-    return text;
-}
-
-// A text made while compiling, so that the command table can hold a usage
-// made from another table; one too long for it does not build.
-struct BuiltText {
-    std::array<char, 128> chars{};
-    std::size_t size = 0;
-
-    constexpr BuiltText& operator+=(std::string_view text) {
-        for (const char c : text)
-            chars.at(size++) = c;
-        return *this;
-    }
-    constexpr std::string_view view() const { return {chars.data(), size}; }
-};
-
-constexpr auto byName = [](const auto& row) { return nameOf(row); };
-
-// The row of `rows` that `name` names; null for none.
-template <class Rows>
-const auto* findRow(const Rows& rows, std::string_view name) {
-    for (const auto& row : rows) {
-        if (nameOf(row) == name)
-            return &row;
-    }
-    return static_cast<decltype(&*std::begin(rows))>(nullptr);
-}
-
-// The position of the row that `word` names among `rows`; an unknown word is
-// named, with what it should have been.
-template <class Rows>
-std::size_t choose(std::string_view what, std::string_view word, const Rows& rows) {
-    const auto* found = findRow(rows, word);
-    if (found == nullptr) {
-        throw ScriptError("unknown " + std::string(what) + " " + quote(word, 40) + "; expected " +
-                          joined<std::string>("", rows, byName, ", ", " or "));
-    }
-    return static_cast<std::size_t>(found - &*std::begin(rows));
-}
-
-std::size_t choose(std::string_view what, std::string_view word,
-                   std::initializer_list<std::string_view> choices) {
-    return choose<std::initializer_list<std::string_view>>(what, word, choices);
-}
 
 // The word from which the rest of a line is a text, in which '#' is no
 // comment: no such word.
