@@ -81,6 +81,7 @@ ContextLook pluginLook(const ContextState& state) {
 
 std::vector<ContextLook> gameLooks() {
     std::vector<ContextLook> looks;
+    looks.reserve(sim::gameKinds.size());
     for (const sim::GameKindWords& kind : sim::gameKinds)
         looks.push_back(kindLook(kind.kind));
     return looks;
