@@ -282,6 +282,7 @@ void expectCvar(const Arguments& args, const Subcommand& expectation) {
     }
 }
 
+// What expect checks, by its first argument; expect's usage is theirs.
 constexpr std::array expectations{
     Subcommand{"hidden", "expect hidden I ...", expectHidden},
     Subcommand{"shown", "expect shown I ...", expectShown},
