@@ -19,6 +19,7 @@
 #include "session/show.h"
 #include "session/table.h"
 #include "session/wording.h"
+#include "sim/clock.h"
 #include "timeline/recorder.h"
 
 namespace nimbrel_sim {
@@ -465,8 +466,8 @@ std::size_t firstTextWord(const std::vector<Word>& words) {
 }  // namespace
 
 RunInterrupted::RunInterrupted(sim::Micros reached, sim::Micros wanted)
-    : std::runtime_error("run interrupted at " + secondsText(reached) + " of " +
-                         secondsText(wanted)) {}
+    : std::runtime_error("run interrupted at " + sim::secondsText(reached) + " of " +
+                         sim::secondsText(wanted)) {}
 
 void runCommand(CommandContext& context, std::string_view line, const std::vector<Word>& words) {
     const Command* command = findCommand(words.front().text);

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "script/terminal.h"
-#include "session/wording.h"
+#include "sim/clock.h"
 
 namespace nimbrel_sim {
 
@@ -32,7 +32,8 @@ std::string progressText(sim::Micros start, sim::Micros reached, sim::Micros wan
                        : 1.0;
     char percent[16];
     std::snprintf(percent, sizeof percent, "%.1f", std::floor(share * 1000.0) / 10.0);
-    return "clock " + secondsText(reached) + " of " + secondsText(wanted) + " (" + percent + " %)";
+    return "clock " + sim::secondsText(reached) + " of " + sim::secondsText(wanted) + " (" +
+           percent + " %)";
 }
 
 RunProgress::RunProgress(std::FILE* terminal, sim::Micros start, sim::Micros wanted)

@@ -1,7 +1,5 @@
 #include "session/wording.h"
 
-#include <cstdio>
-
 #include "session/percent.h"
 #include "session/quoting.h"
 
@@ -69,16 +67,6 @@ std::string rangeText(const RangeView& range, std::string_view variableText) {
 
 std::string rangeText(sim::World& world, const RangeView& range) {
     return rangeText(range, rangeVariableText(world));
-}
-
-std::string clockText(sim::Micros at) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.6f", static_cast<double>(at) / 1e6);
-    return text;
-}
-
-std::string secondsText(sim::Micros at) {
-    return clockText(at) + " s";
 }
 
 }  // namespace nimbrel_sim

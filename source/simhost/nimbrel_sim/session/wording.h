@@ -35,10 +35,4 @@ std::string rangeText(const RangeView& range, std::string_view variableText);
 // empty string while no such variable exists.
 std::string rangeVariableText(sim::World& world);
 
-// The clock in seconds to the microsecond, as the trace has it: "4.100000".
-std::string clockText(sim::Micros at);
-// The same in seconds, as the picture's tooltips and `show` give an instant:
-// "4.100000 s".
-std::string secondsText(sim::Micros at);
-
 }  // namespace nimbrel_sim

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "session/wording.h"
+#include "sim/clock.h"
 #include "timeline/recorder.h"
 
 namespace nimbrel_sim {
@@ -103,7 +104,7 @@ void forEachJointSpan(const std::vector<ContextSample>& context, const std::vect
 
 // How a tooltip gives a span's times.
 inline std::string during(sim::Micros from, sim::Micros to) {
-    return "from " + secondsText(from) + " to " + secondsText(to);
+    return "from " + sim::secondsText(from) + " to " + sim::secondsText(to);
 }
 
 }  // namespace nimbrel_sim
