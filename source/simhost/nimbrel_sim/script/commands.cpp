@@ -7,11 +7,11 @@
 #include <string>
 #include <utility>
 
+#include "console/interrupt_catcher.h"
+#include "console/messages.h"
+#include "console/run_progress.h"
 #include "script/closest_name.h"
 #include "script/errors.h"
-#include "script/interrupt_catcher.h"
-#include "script/messages.h"
-#include "script/run_progress.h"
 #include "session/event_log.h"
 #include "session/percent.h"
 #include "session/quoting.h"

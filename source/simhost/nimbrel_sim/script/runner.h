@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 
-#include "script/line_source.h"
-#include "script/messages.h"
+#include "console/line_source.h"
+#include "console/messages.h"
 #include "sim/host_behaviour.h"
 #include "timeline/recorder.h"
 

@@ -1,4 +1,4 @@
-#include "script/key_reader.h"
+#include "console/key_reader.h"
 
 #if !defined(_WIN32)
 

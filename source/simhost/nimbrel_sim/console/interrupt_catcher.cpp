@@ -1,11 +1,11 @@
-#include "script/interrupt_catcher.h"
+#include "console/interrupt_catcher.h"
 
 #include <csignal>
 #include <cstdlib>
 #include <stdexcept>
 
 #if !defined(_WIN32)
-#include "script/terminal_keeper.h"
+#include "console/terminal_keeper.h"
 #endif
 
 namespace nimbrel_sim {

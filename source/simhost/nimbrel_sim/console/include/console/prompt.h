@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "script/line_source.h"
+#include "console/line_source.h"
 
 namespace nimbrel_sim {
 

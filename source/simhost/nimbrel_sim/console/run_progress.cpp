@@ -1,11 +1,11 @@
-#include "script/run_progress.h"
+#include "console/run_progress.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string_view>
 
-#include "script/terminal.h"
+#include "console/terminal.h"
 #include "sim/clock.h"
 
 namespace nimbrel_sim {

@@ -1,4 +1,4 @@
-#include "script/terminal.h"
+#include "console/terminal.h"
 
 #include <cstdio>
 

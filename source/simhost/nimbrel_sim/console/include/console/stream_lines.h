@@ -2,7 +2,7 @@
 
 #include <istream>
 
-#include "script/line_source.h"
+#include "console/line_source.h"
 
 namespace nimbrel_sim {
 

@@ -1,9 +1,9 @@
-#include "script/prompt.h"
+#include "console/prompt.h"
 
 #include <cstdio>
 #include <iostream>
 
-#include "script/messages.h"
+#include "console/messages.h"
 
 #if !defined(_WIN32)
 #include <histedit.h>
@@ -14,8 +14,8 @@
 #include <cstring>
 #include <cwchar>
 
-#include "script/key_reader.h"
-#include "script/terminal_keeper.h"
+#include "console/key_reader.h"
+#include "console/terminal_keeper.h"
 #endif
 
 namespace nimbrel_sim {

@@ -1,6 +1,6 @@
-#include "script/messages.h"
+#include "console/messages.h"
 
-#include "script/terminal.h"
+#include "console/terminal.h"
 
 namespace nimbrel_sim {
 

@@ -1,4 +1,4 @@
-#include "script/stream_lines.h"
+#include "console/stream_lines.h"
 
 #include <cerrno>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "script/terminal_keeper.h"
+#include "console/terminal_keeper.h"
 
 #if !defined(_WIN32)
 
