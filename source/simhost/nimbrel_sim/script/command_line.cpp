@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "script/closest_name.h"
-#include "session/quoting.h"
+#include "text/quoting.h"
 
 namespace nimbrel_sim {
 

@@ -13,13 +13,13 @@
 #include "script/closest_name.h"
 #include "script/errors.h"
 #include "session/event_log.h"
-#include "session/percent.h"
-#include "session/quoting.h"
 #include "session/session.h"
 #include "session/show.h"
-#include "session/table.h"
 #include "session/wording.h"
 #include "sim/clock.h"
+#include "text/percent.h"
+#include "text/quoting.h"
+#include "text/table.h"
 #include "timeline/recorder.h"
 
 namespace nimbrel_sim {

@@ -11,8 +11,8 @@
 #include "script/errors.h"
 #include "script/syntax.h"
 #include "session/event_log.h"
-#include "session/quoting.h"
 #include "session/session.h"
+#include "text/quoting.h"
 
 namespace nimbrel_sim {
 

@@ -9,7 +9,7 @@
 
 #include "script/errors.h"
 #include "script/text_escapes.h"
-#include "session/quoting.h"
+#include "text/quoting.h"
 
 namespace nimbrel_sim {
 

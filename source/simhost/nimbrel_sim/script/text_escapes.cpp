@@ -1,7 +1,7 @@
 #include "script/text_escapes.h"
 
 #include "script/errors.h"
-#include "session/quoting.h"
+#include "text/quoting.h"
 
 namespace nimbrel_sim {
 

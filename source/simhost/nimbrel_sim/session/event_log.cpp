@@ -3,10 +3,10 @@
 #include <string>
 #include <utility>
 
-#include "session/percent.h"
 #include "session/session.h"
 #include "session/wording.h"
 #include "sim/clock.h"
+#include "text/percent.h"
 
 namespace nimbrel_sim {
 

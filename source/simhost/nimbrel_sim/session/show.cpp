@@ -1,11 +1,11 @@
 #include "session/show.h"
 
-#include "session/percent.h"
-#include "session/quoting.h"
 #include "session/session.h"
-#include "session/table.h"
 #include "session/wording.h"
 #include "sim/clock.h"
+#include "text/percent.h"
+#include "text/quoting.h"
+#include "text/table.h"
 
 namespace nimbrel_sim {
 

@@ -1,7 +1,7 @@
 #include "session/wording.h"
 
-#include "session/percent.h"
-#include "session/quoting.h"
+#include "text/percent.h"
+#include "text/quoting.h"
 
 namespace nimbrel_sim {
 

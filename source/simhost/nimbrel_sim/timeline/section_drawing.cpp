@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "session/percent.h"
 #include "session/wording.h"
 #include "sim/clock.h"
+#include "text/percent.h"
 #include "timeline/lane_layout.h"
 #include "timeline/palette.h"
 #include "timeline/strip_layout.h"

@@ -1,4 +1,4 @@
-#include "session/quoting.h"
+#include "text/quoting.h"
 
 #include <algorithm>
 #include <cstdio>

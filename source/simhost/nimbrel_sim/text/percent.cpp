@@ -1,4 +1,4 @@
-#include "session/percent.h"
+#include "text/percent.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "session/table.h"
+#include "text/table.h"
 
 #include <algorithm>
 
