@@ -10,6 +10,15 @@ namespace nimbrel_sim {
 // (\t \n \v \f \r \0 \\ \xHH) wherever a byte is not printable ASCII (and
 // \x22 for a quote), cut after `limit` bytes with a note of the full length,
 // so that any text prints safely on one line.
+//
+// This is the quoting of what nimbrel-sim prints. The host's errors quote a
+// module's texts by a rule of their own (module_host::quotedModuleText), and
+// the two differ on purpose: this one writes the escapes that a script reads
+// back (unescapeText), so that what stands between the quotes can be typed
+// into a script as its text, while the host library, below nimbrel-sim and used by
+// tests and benchmarks with no script language, writes every other byte as
+// \xHH and cuts at 64 bytes, since a module's text there is named, never
+// typed back.
 std::string quote(std::string_view text, std::size_t limit = 200);
 
 // A name as typed when that reads unambiguously (printable, no spaces, quotes
