@@ -1,3 +1,4 @@
+// Catches Ctrl-C as a request to stop; a second one before the answer ends the program.
 #include "console/interrupt_catcher.h"
 
 #include <csignal>

@@ -1,3 +1,4 @@
+// Reads the keys typed at the prompt, those the terminal holds first.
 #include "console/key_reader.h"
 
 #if !defined(_WIN32)

@@ -1,3 +1,4 @@
+// Says a session's messages after its output, wrapped where a terminal shows them.
 #include "console/messages.h"
 
 #include "console/terminal.h"

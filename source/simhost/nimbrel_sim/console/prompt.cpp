@@ -1,3 +1,4 @@
+// The prompt: a person's lines, with line editing and history where libedit is there.
 #include "console/prompt.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// A long run's progress line, drawn on the prompt's terminal and wiped at its end.
 #include "console/run_progress.h"
 
 #include <algorithm>

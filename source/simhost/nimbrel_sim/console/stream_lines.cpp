@@ -1,3 +1,4 @@
+// Reads a script file's lines, or standard input's, each cut at its line end.
 #include "console/stream_lines.h"
 
 #include <cerrno>

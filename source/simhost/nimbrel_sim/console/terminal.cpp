@@ -1,3 +1,4 @@
+// Asks the platform whether a stream shows on a terminal, and how wide it is.
 #include "console/terminal.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Puts the terminal back in its mode on every way out, signals included.
 #include "console/terminal_keeper.h"
 
 #if !defined(_WIN32)

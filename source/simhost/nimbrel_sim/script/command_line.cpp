@@ -1,3 +1,4 @@
+// Reads nimbrel-sim's options, and says what is wrong with them.
 #include "script/command_line.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The table of the script's commands, and what each does to the session.
 #include "script/commands.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Splits a script line into words, and reads its numbers, fills and seconds.
 #include "script/syntax.h"
 
 #include <algorithm>

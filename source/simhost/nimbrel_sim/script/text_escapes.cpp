@@ -1,3 +1,4 @@
+// Turns the escapes of a script's text into the bytes they stand for.
 #include "script/text_escapes.h"
 
 #include "script/errors.h"

@@ -1,3 +1,4 @@
+// The words for the game kinds, the cars' looks, the loop's state and the range.
 #include "session/wording.h"
 
 #include "text/percent.h"

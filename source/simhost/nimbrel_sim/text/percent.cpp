@@ -1,3 +1,4 @@
+// Writes fractions of a tank as percentages, in their shortest decimal digits.
 #include "text/percent.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Quotes a text with the script's escapes, and shows a name as typed where it can.
 #include "text/quoting.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Prints rows of text cells in columns as wide as their widest cell.
 #include "text/table.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Ctrl-C as a request to stop, answered where the program can stop cleanly.
 #pragma once
 
 namespace nimbrel_sim {

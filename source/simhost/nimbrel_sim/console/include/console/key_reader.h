@@ -1,3 +1,4 @@
+// The keys typed at a terminal, read for a whole session.
 #pragma once
 
 #if !defined(_WIN32)

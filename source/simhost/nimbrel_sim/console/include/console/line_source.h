@@ -1,3 +1,4 @@
+// Where a session's lines come from, and how long a line may be.
 #pragma once
 
 #include <cstddef>

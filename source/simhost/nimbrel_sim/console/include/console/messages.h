@@ -1,3 +1,4 @@
+// Where a session's messages go, and how a long one wraps on a terminal.
 #pragma once
 
 #include <cstddef>

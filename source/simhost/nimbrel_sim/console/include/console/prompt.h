@@ -1,3 +1,4 @@
+// The prompt for a person at a terminal, one of the line sources.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// A long run's progress line at the prompt, and how often it is drawn.
 #pragma once
 
 #include <chrono>

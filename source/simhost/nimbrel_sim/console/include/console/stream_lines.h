@@ -1,3 +1,4 @@
+// The line source of a script file or of standard input.
 #pragma once
 
 #include <istream>

@@ -1,3 +1,4 @@
+// Whether the program's streams show on a terminal, and its width.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// Keeps the terminal's mode, to put it back however the program ends.
 #pragma once
 
 #if !defined(_WIN32)

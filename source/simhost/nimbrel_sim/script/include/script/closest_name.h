@@ -1,3 +1,4 @@
+// A guess at the name that a mistyped one means, for "did you mean".
 #pragma once
 
 #include <optional>

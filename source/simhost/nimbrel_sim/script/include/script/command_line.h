@@ -1,3 +1,4 @@
+// nimbrel-sim's options as its command line gives them.
 #pragma once
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// The script's commands, looked up by name and carried out on a session.
 #pragma once
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The program's exit statuses, and the error that a script line makes.
 #pragma once
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// Plays a script's lines in a fresh session, with the settings asked for.
 #pragma once
 
 #include <filesystem>

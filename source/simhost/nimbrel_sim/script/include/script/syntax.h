@@ -1,3 +1,4 @@
+// The words of a script line, and the numbers, fills and seconds in them.
 #pragma once
 
 #include <cstddef>

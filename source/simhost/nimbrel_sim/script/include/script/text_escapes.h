@@ -1,3 +1,4 @@
+// The escapes that a script's text may hold.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// What --events prints as a session's state changes.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// nimbrel-sim's view of the plug-in object's loop state and range.
 #pragma once
 
 #include <bit>

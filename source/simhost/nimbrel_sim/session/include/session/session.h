@@ -1,3 +1,4 @@
+// One host session: the simulated game and the module loaded into it.
 #pragma once
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// What `show` prints of a session.
 #pragma once
 
 #include <string>

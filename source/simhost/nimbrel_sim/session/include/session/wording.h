@@ -1,3 +1,4 @@
+// The words for the session's concepts that show, --events and the timeline share.
 #pragma once
 
 #include <cstdint>

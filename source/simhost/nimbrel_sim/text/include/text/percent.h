@@ -1,3 +1,4 @@
+// Fills and range ends as people read them: percentages.
 #pragma once
 
 #include <string>

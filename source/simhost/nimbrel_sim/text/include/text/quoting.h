@@ -1,3 +1,4 @@
+// How nimbrel-sim prints any text and any name safely on one line.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// Rows of text printed in columns.
 #pragma once
 
 #include <string>
