@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "sim/instrumentation.h"
+#include "sim/clock.h"
 
 namespace nimbrel_sim {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sim/instrumentation.h"
+#include "sim/clock.h"
 
 namespace nimbrel_sim {
 
