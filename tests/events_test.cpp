@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "console/stream_lines.h"
 #include "module_loader/module_library.h"
 #include "script/runner.h"
-#include "script/stream_lines.h"
 #include "session/event_log.h"
 #include "session/session.h"
 #include "support/text_lines.h"

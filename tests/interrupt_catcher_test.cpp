@@ -6,7 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "script/interrupt_catcher.h"
+#include "console/interrupt_catcher.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "script/messages.h"
+#include "console/messages.h"
 #include "support/text_lines.h"
 
 using nimbrel_sim::Messages;

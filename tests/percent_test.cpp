@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "session/percent.h"
+#include "text/percent.h"
 
 using namespace nimbrel_sim;
 

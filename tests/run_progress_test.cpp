@@ -6,7 +6,7 @@
 #include <chrono>
 #include <string>
 
-#include "script/run_progress.h"
+#include "console/run_progress.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "console/line_source.h"
 #include "module_loader/module_library.h"
 #include "script/errors.h"
-#include "script/line_source.h"
 #include "script/runner.h"
 
 using namespace nimbrel_sim;

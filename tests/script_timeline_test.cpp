@@ -22,11 +22,11 @@
 #include <string_view>
 #include <vector>
 
+#include "console/messages.h"
+#include "console/stream_lines.h"
 #include "module_loader/module_library.h"
 #include "script/commands.h"
-#include "script/messages.h"
 #include "script/runner.h"
-#include "script/stream_lines.h"
 #include "script/syntax.h"
 #include "session/session.h"
 #include "session/wording.h"
@@ -568,11 +568,10 @@ INSTANTIATE_TEST_SUITE_P(
         LegendCase{"BusyScript", "", std::nullopt},
         // Loaded at 0 s: the plug-in was never seen unloaded, and no car was
         // ever null, off the scale or without room for its command's label.
-        LegendCase{
-            "QuietMatch", "match offline\ncars 2\nboost 0 0.5\nboost 1 0.9\nload\nrun 2\n",
-            Kinds{{"boost fill", "active range", "car hidden", "script command"},
-                  {"offline match"},
-                  {"on, hiding by range"}}},
+        LegendCase{"QuietMatch", "match offline\ncars 2\nboost 0 0.5\nboost 1 0.9\nload\nrun 2\n",
+                   Kinds{{"boost fill", "active range", "car hidden", "script command"},
+                         {"offline match"},
+                         {"on, hiding by range"}}},
         // An event gone, then back, and a command at the very end, whose
         // change lasts no time and is drawn nowhere but in its label.
         LegendCase{

@@ -8,7 +8,7 @@
 
 #include "script/errors.h"
 #include "script/text_escapes.h"
-#include "session/quoting.h"
+#include "text/quoting.h"
 
 using namespace nimbrel_sim;
 using namespace std::string_literals;

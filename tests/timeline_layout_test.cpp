@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "session/wording.h"
+#include "sim/clock.h"
 #include "timeline/command_key.h"
 #include "timeline/recorder.h"
 #include "timeline/section_layout.h"
@@ -300,7 +301,8 @@ TEST(SectionLayout, CommandsWithoutRoomAreNumberedAtTheirMarksAndInTheKey) {
         const CommandKey::Line& text = lines[2 + 2 * entry];
         EXPECT_EQ(number.text, std::to_string(numbered[entry]->number));
         EXPECT_TRUE(number.bold);
-        EXPECT_EQ(text.text, numbered[entry]->label + " at " + secondsText(numbered[entry]->at));
+        EXPECT_EQ(text.text,
+                  numbered[entry]->label + " at " + sim::secondsText(numbered[entry]->at));
         EXPECT_DOUBLE_EQ(text.baseline, number.baseline);
     }
     // Under the last axis and its caption, inside the section.
@@ -525,7 +527,7 @@ void expectKeyReadable(const CommandKey& key) {
 TEST(CommandKey, ShortEntriesFillColumnsTopToBottom) {
     std::vector<CommandKey::Entry> entries;
     for (int number = 1; number <= 50; ++number)
-        entries.push_back({number, "load at " + secondsText(number * 1'000'000LL)});
+        entries.push_back({number, "load at " + sim::secondsText(number * 1'000'000LL)});
     const CommandKey key(entries, "key");
     expectKeyReadable(key);
     ASSERT_EQ(key.lines().size(), 1 + 2 * entries.size());

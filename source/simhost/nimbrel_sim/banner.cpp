@@ -1,3 +1,4 @@
+// Writes the greeting of the prompt.
 #include "banner.h"
 
 #include <system_error>

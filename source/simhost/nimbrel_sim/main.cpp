@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "banner.h"
+#include "console/interrupt_catcher.h"
+#include "console/messages.h"
+#include "console/prompt.h"
+#include "console/stream_lines.h"
+#include "console/terminal.h"
 #include "module_loader/module_library.h"
 #include "script/command_line.h"
 #include "script/errors.h"
-#include "script/interrupt_catcher.h"
-#include "script/messages.h"
-#include "script/prompt.h"
 #include "script/runner.h"
-#include "script/stream_lines.h"
-#include "script/terminal.h"
 #include "timeline/svg.h"
 #include "version_report.h"
 

@@ -1,3 +1,4 @@
+// Writes what --version prints, from the module's descriptor.
 #include "version_report.h"
 
 #include "module_host/module_host.h"

@@ -1,13 +1,11 @@
 #include "sim/host_fault.h"
 
-#include <cstdio>
+#include "sim/clock.h"
 
 namespace sim {
 
 std::string formatFault(const FaultRecord& fault) {
-    char clock[32];
-    std::snprintf(clock, sizeof clock, "%.6f", static_cast<double>(fault.at) / 1e6);
-    return std::string(clock) + ": " + fault.message;
+    return clockText(fault.at) + ": " + fault.message;
 }
 
 }  // namespace sim

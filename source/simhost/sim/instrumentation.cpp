@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <numeric>
 
+#include "sim/clock.h"
+
 namespace sim {
 
 std::string formatCallRecord(const CallRecord& record) {
-    char clock[32];
-    std::snprintf(clock, sizeof clock, "%.6f", static_cast<double>(record.at) / 1e6);
-    std::string line = clock;
+    std::string line = clockText(record.at);
     line += ' ';
     line += callName(record.call);
     if (!record.target.kind.empty()) {

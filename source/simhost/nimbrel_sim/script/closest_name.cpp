@@ -1,3 +1,4 @@
+// Finds the known name that a mistyped one most likely means.
 #include "script/closest_name.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Reads nimbrel-sim's options, and says what is wrong with them.
 #include "script/command_line.h"
 
 #include <algorithm>
@@ -7,7 +8,7 @@
 #include <string_view>
 
 #include "script/closest_name.h"
-#include "session/quoting.h"
+#include "text/quoting.h"
 
 namespace nimbrel_sim {
 

@@ -1,3 +1,4 @@
+// The table of the script's commands, and what each does to the session.
 #include "script/commands.h"
 
 #include <algorithm>
@@ -10,19 +11,20 @@
 #include <string>
 #include <utility>
 
+#include "console/interrupt_catcher.h"
+#include "console/messages.h"
+#include "console/run_progress.h"
 #include "script/closest_name.h"
 #include "script/errors.h"
-#include "script/interrupt_catcher.h"
-#include "script/messages.h"
 #include "script/named_rows.h"
-#include "script/run_progress.h"
 #include "session/event_log.h"
-#include "session/percent.h"
-#include "session/quoting.h"
 #include "session/session.h"
 #include "session/show.h"
-#include "session/table.h"
 #include "session/wording.h"
+#include "sim/clock.h"
+#include "text/percent.h"
+#include "text/quoting.h"
+#include "text/table.h"
 #include "timeline/recorder.h"
 
 namespace nimbrel_sim {
@@ -470,8 +472,8 @@ std::size_t textFrom(const Command& command, const std::vector<Word>& words) {
 }  // namespace
 
 RunInterrupted::RunInterrupted(sim::Micros reached, sim::Micros wanted)
-    : std::runtime_error("run interrupted at " + secondsText(reached) + " of " +
-                         secondsText(wanted)) {}
+    : std::runtime_error("run interrupted at " + sim::secondsText(reached) + " of " +
+                         sim::secondsText(wanted)) {}
 
 void runCommand(CommandContext& context, std::string_view line, const std::vector<Word>& words) {
     const Command* command = findRow(commands, words.front().text);

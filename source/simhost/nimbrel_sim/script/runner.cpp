@@ -4,15 +4,15 @@
 #include <string>
 #include <utility>
 
+#include "console/interrupt_catcher.h"
+#include "console/messages.h"
+#include "console/terminal.h"
 #include "script/commands.h"
 #include "script/errors.h"
-#include "script/interrupt_catcher.h"
-#include "script/messages.h"
 #include "script/syntax.h"
-#include "script/terminal.h"
 #include "session/event_log.h"
-#include "session/quoting.h"
 #include "session/session.h"
+#include "text/quoting.h"
 
 namespace nimbrel_sim {
 

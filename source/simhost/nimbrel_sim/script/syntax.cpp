@@ -1,3 +1,4 @@
+// Splits a script line into words, and reads its numbers, fills and seconds.
 #include "script/syntax.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@
 
 #include "script/errors.h"
 #include "script/text_escapes.h"
-#include "session/quoting.h"
+#include "text/quoting.h"
 
 namespace nimbrel_sim {
 

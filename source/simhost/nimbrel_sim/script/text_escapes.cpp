@@ -1,7 +1,8 @@
+// Turns the escapes of a script's text into the bytes they stand for.
 #include "script/text_escapes.h"
 
 #include "script/errors.h"
-#include "session/quoting.h"
+#include "text/quoting.h"
 
 namespace nimbrel_sim {
 

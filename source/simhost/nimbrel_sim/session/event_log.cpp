@@ -3,9 +3,10 @@
 #include <string>
 #include <utility>
 
-#include "session/percent.h"
 #include "session/session.h"
 #include "session/wording.h"
+#include "sim/clock.h"
+#include "text/percent.h"
 
 namespace nimbrel_sim {
 
@@ -120,7 +121,7 @@ void EventLog::reportCar(int index, bool switchedOff) {
 }
 
 void EventLog::line(const std::string& text) {
-    out_ << clockText(session_.world().now()) << ' ' << text << '\n';
+    out_ << sim::clockText(session_.world().now()) << ' ' << text << '\n';
 }
 
 }  // namespace nimbrel_sim

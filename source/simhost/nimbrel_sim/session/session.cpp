@@ -1,3 +1,4 @@
+// Loads the module into a session's world, from the default file or the one named.
 #include "session/session.h"
 
 #include <utility>

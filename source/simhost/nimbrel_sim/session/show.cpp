@@ -1,10 +1,11 @@
 #include "session/show.h"
 
-#include "session/percent.h"
-#include "session/quoting.h"
 #include "session/session.h"
-#include "session/table.h"
 #include "session/wording.h"
+#include "sim/clock.h"
+#include "text/percent.h"
+#include "text/quoting.h"
+#include "text/table.h"
 
 namespace nimbrel_sim {
 
@@ -37,7 +38,7 @@ std::string timersText(const sim::World& world) {
     constexpr std::size_t listed = 6;
     std::string text = std::to_string(due.size()) + " pending, due at";
     for (std::size_t index = 0; index < due.size() && index < listed; ++index) {
-        text += ' ' + clockText(due[index]);
+        text += ' ' + sim::clockText(due[index]);
     }
     if (due.size() > listed)
         text += " and " + std::to_string(due.size() - listed) + " more";
@@ -45,7 +46,7 @@ std::string timersText(const sim::World& world) {
 }
 
 std::string heading(const sim::World& world, std::string_view where, std::string_view caption) {
-    return "\n-- " + std::string(where) + " at " + secondsText(world.now()) + " --\n" +
+    return "\n-- " + std::string(where) + " at " + sim::secondsText(world.now()) + " --\n" +
            std::string(caption);
 }
 

@@ -1,9 +1,8 @@
+// The words for the game kinds, the cars' looks, the loop's state and the range.
 #include "session/wording.h"
 
-#include <cstdio>
-
-#include "session/percent.h"
-#include "session/quoting.h"
+#include "text/percent.h"
+#include "text/quoting.h"
 
 namespace nimbrel_sim {
 
@@ -53,16 +52,6 @@ std::string rangeText(const RangeView& range, std::string_view variableText) {
 
 std::string rangeText(sim::World& world, const RangeView& range) {
     return rangeText(range, rangeVariableText(world));
-}
-
-std::string clockText(sim::Micros at) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.6f", static_cast<double>(at) / 1e6);
-    return text;
-}
-
-std::string secondsText(sim::Micros at) {
-    return clockText(at) + " s";
 }
 
 }  // namespace nimbrel_sim

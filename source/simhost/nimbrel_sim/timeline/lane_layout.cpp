@@ -10,8 +10,8 @@
 #include <string_view>
 #include <utility>
 
-#include "session/percent.h"
 #include "session/wording.h"
+#include "text/percent.h"
 #include "timeline/lane_rooms.h"
 #include "timeline/spans.h"
 #include "timeline/text_width.h"

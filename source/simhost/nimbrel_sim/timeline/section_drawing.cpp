@@ -5,8 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "session/percent.h"
 #include "session/wording.h"
+#include "sim/clock.h"
+#include "text/percent.h"
 #include "timeline/lane_layout.h"
 #include "timeline/palette.h"
 #include "timeline/strip_layout.h"
@@ -285,7 +286,7 @@ void drawStillClock(const Section& section) {
     section.svg.text(margin, section.layout.stillNoteBaseline(),
                      "The script never moved the clock, so there is no time to draw: every "
                      "command came at " +
-                         secondsText(0) + ".",
+                         sim::secondsText(0) + ".",
                      textStyle(tickSize, paintColour(Paint::Ink)));
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "session/wording.h"
+#include "sim/clock.h"
 #include "timeline/svg_document.h"
 #include "timeline/text_width.h"
 
@@ -30,7 +31,7 @@ std::string tickLabel(double at, double step) {
 }  // namespace
 
 std::string SectionLayout::PlacedMark::labelWithTime() const {
-    return label + " at " + secondsText(at);
+    return label + " at " + sim::secondsText(at);
 }
 
 SectionLayout::SectionLayout(const RecordedRun& run, double plotLeft, bool titled)

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "session/percent.h"
+#include "text/percent.h"
 #include "timeline/legend.h"
 #include "timeline/section_drawing.h"
 #include "timeline/section_layout.h"

@@ -21,7 +21,10 @@ public:
 
 // A text from a module, which may hold any bytes, fit for a message: in
 // double quotes, printable ASCII as it is and any other byte escaped, cut
-// after 64 bytes.
+// after 64 bytes. nimbrel-sim's own texts are quoted with the script's
+// escapes instead (nimbrel_sim::quote), so that they can be typed back into a
+// script; this library knows no script language, and a module's text in its
+// messages is only ever named, so one escape, \xHH, serves every byte.
 std::string quotedModuleText(std::string_view text);
 
 // The class a module's descriptor must name: the host reads the object it

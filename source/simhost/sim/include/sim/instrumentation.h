@@ -6,11 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "sim/clock.h"
 #include "sim/sim_api.h"
 
 namespace sim {
-
-using Micros = std::int64_t;
 
 // Every SDK operation a plug-in can call, for counting and tracing: its
 // enumerator, its name as the SDK spells it, and whether a trace line shows

@@ -1,0 +1,45 @@
+// nimbrel-sim's view of the plug-in object's loop state and range.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "bakkesmod/plugin/bakkesmodplugin.h"
+
+namespace nimbrel_sim {
+
+// nimbrel-sim's own picture of the plug-in object's loop state and range, so
+// that only plugin_view.cpp depends on the object's fields.
+enum class LoopState : std::uint8_t { Idle, Running, Stopping };
+
+struct RangeView {
+    float lower;
+    float upper;
+};
+
+// Bitwise, so that a NaN equals itself and a change to one is seen.
+inline bool sameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+inline bool sameRange(const RangeView& a, const RangeView& b) {
+    return sameBits(a.lower, b.lower) && sameBits(a.upper, b.upper);
+}
+
+struct PluginView {
+    LoopState runState;
+    RangeView boostRange;
+};
+
+// The console variable whose text the plug-in reads its range from.
+inline constexpr std::string_view rangeVariable = "nimbrel_boost_range";
+
+// Reads the object's fields when it is a NimbrelPlugin; empty when it is of
+// another class. The host's descriptor check makes sure only of the class
+// name that a module gives, and modules of the tests' own give that name to
+// objects of other classes, whose fields these are not.
+std::optional<PluginView> viewOf(const BakkesMod::Plugin::BakkesModPlugin& plugin);
+
+}  // namespace nimbrel_sim
