@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "script/errors.h"
-#include "session/quoting.h"
+#include "text/quoting.h"
 
 namespace nimbrel_sim {
 
