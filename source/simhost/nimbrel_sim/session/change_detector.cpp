@@ -1,7 +1,6 @@
 // Finds each change of the context and of the cars once, and tells every observer.
 #include "session/change_detector.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "session/session.h"
@@ -12,9 +11,18 @@ ChangeDetector::ChangeDetector(Session& session)
     : session_(session),
       context_(watchContext(session)),
       carsGeneration_(session.world().carsGeneration()) {
+    watchEveryCar();
+}
+
+void ChangeDetector::watchEveryCar() {
     sim::World& world = session_.world();
-    for (int index = 0; index < world.carCount(); ++index)
-        cars_.push_back(watchCar(world.car(index)));
+    cars_.clear();
+    worldCars_.clear();
+    for (int index = 0; index < world.carCount(); ++index) {
+        const sim::Car& car = world.car(index);
+        cars_.push_back(watchCar(car));
+        worldCars_.push_back(&car);
+    }
 }
 
 WatchedContext ChangeDetector::compareContext() {
@@ -24,29 +32,28 @@ WatchedContext ChangeDetector::compareContext() {
     return now;
 }
 
+void ChangeDetector::reportContext(const Comparison& comparison) {
+    if (comparison.before == comparison.now)
+        return;
+    for (SessionObserver* observer : observers_)
+        observer->contextChanged(comparison);
+}
+
 void ChangeDetector::afterTimer() {
     const WatchedContext before = compareContext();
     const Comparison comparison{before, context_, session_.world().now()};
-    if (!(before == context_)) {
-        for (SessionObserver* observer : observers_)
-            observer->contextChanged(comparison);
-    }
+    reportContext(comparison);
     compareFlags(comparison);
 }
 
 void ChangeDetector::afterCommand() {
     const WatchedContext before = compareContext();
     const Comparison comparison{before, context_, session_.world().now()};
-    if (!(before == context_)) {
-        for (SessionObserver* observer : observers_)
-            observer->contextChanged(comparison);
-    }
+    reportContext(comparison);
     sim::World& world = session_.world();
     if (world.carsGeneration() != carsGeneration_) {
         carsGeneration_ = world.carsGeneration();
-        cars_.clear();
-        for (int index = 0; index < world.carCount(); ++index)
-            cars_.push_back(watchCar(world.car(index)));
+        watchEveryCar();
         for (SessionObserver* observer : observers_)
             observer->carsReplaced(comparison, cars_);
         return;
@@ -60,14 +67,18 @@ void ChangeDetector::marked(const std::string& label) {
 }
 
 void ChangeDetector::compareFlags(const Comparison& comparison) {
-    sim::World& world = session_.world();
     // Only a command replaces the cars, and the next one compares them.
-    const std::size_t count = std::min(cars_.size(), static_cast<std::size_t>(world.carCount()));
+    if (session_.world().carsGeneration() != carsGeneration_)
+        return;
+    // The loop that runs after every tick: a few instructions a car.
+    const std::size_t count = cars_.size();
+    const sim::Car* const* const world = worldCars_.data();
     for (std::size_t index = 0; index < count; ++index) {
-        const sim::Car& car = world.car(static_cast<int>(index));
-        if (car.hidden2 == cars_[index].hidden2 && car.hiddenSelf == cars_[index].hiddenSelf)
+        const sim::Car& car = *world[index];
+        const WatchedCar& seen = cars_[index];
+        if (((car.hidden2 ^ seen.hidden2) | (car.hiddenSelf ^ seen.hiddenSelf)) == 0)
             continue;
-        WatchedCar now = cars_[index];
+        WatchedCar now = seen;
         now.hidden2 = car.hidden2;
         now.hiddenSelf = car.hiddenSelf;
         report(comparison, static_cast<int>(index), now);
@@ -75,9 +86,8 @@ void ChangeDetector::compareFlags(const Comparison& comparison) {
 }
 
 void ChangeDetector::compareCars(const Comparison& comparison) {
-    sim::World& world = session_.world();
     for (std::size_t index = 0; index < cars_.size(); ++index) {
-        const WatchedCar now = watchCar(world.car(static_cast<int>(index)));
+        const WatchedCar now = watchCar(*worldCars_[index]);
         if (!(now == cars_[index]))
             report(comparison, static_cast<int>(index), now);
     }

@@ -33,6 +33,8 @@ public:
 private:
     // The context's comparison; the context now is kept until it ends.
     WatchedContext compareContext();
+    void watchEveryCar();
+    void reportContext(const Comparison& comparison);
     void compareFlags(const Comparison& comparison);
     void compareCars(const Comparison& comparison);
     void report(const Comparison& comparison, int index, const WatchedCar& now);
@@ -41,6 +43,10 @@ private:
     std::vector<SessionObserver*> observers_;
     WatchedContext context_;
     std::vector<WatchedCar> cars_;
+    // The world's cars themselves, which stay where they are until a command
+    // replaces them: the comparison after each timer callback reads them
+    // without a call a car.
+    std::vector<const sim::Car*> worldCars_;
     std::uint64_t carsGeneration_;  // of the cars in cars_
 };
 
