@@ -18,6 +18,8 @@ void ChangeDetector::watchEveryCar() {
     sim::World& world = session_.world();
     cars_.clear();
     worldCars_.clear();
+    cars_.reserve(static_cast<std::size_t>(world.carCount()));
+    worldCars_.reserve(cars_.capacity());
     for (int index = 0; index < world.carCount(); ++index) {
         const sim::Car& car = world.car(index);
         cars_.push_back(watchCar(car));

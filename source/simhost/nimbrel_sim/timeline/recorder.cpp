@@ -97,6 +97,7 @@ RecordedRun TimelineRecorder::finish(Session& session) {
 void TimelineRecorder::readEveryCar(Session& session, sim::Micros at) {
     sim::World& world = session.world();
     std::vector<WatchedCar> cars;
+    cars.reserve(static_cast<std::size_t>(world.carCount()));
     for (int index = 0; index < world.carCount(); ++index)
         cars.push_back(watchCar(world.car(index)));
     readCars(cars, at);
