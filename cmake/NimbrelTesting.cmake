@@ -52,6 +52,7 @@ function(nimbrel_module_test name)
     cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "SOURCES")
     nimbrel_unit_test(${name} SOURCES ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/source/NimbrelPlugin)
+    target_link_libraries(${name} PRIVATE nimbrel_run_state)
     target_compile_definitions(${name} PRIVATE
         NIMBREL_MODULE_FILE_NAME="$<TARGET_FILE_NAME:NimbrelPlugin>")
     nimbrel_opens_modules(${name})

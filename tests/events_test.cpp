@@ -142,11 +142,11 @@ TEST(EventLines, FlagsThatDisagreeAreHalfHidden) {
     Session session(module_loader::defaultModulePath());
     session.world().setCarCount(2);
     std::ostringstream out;
-    EventLog log(session, out);
+    session.observe<EventLog>(session, out);
     session.world().car(1).hidden2 = 1;
-    log.afterCommand();
+    session.afterCommand();
     session.world().car(1).hiddenSelf = 1;
-    log.afterCommand();
+    session.afterCommand();
     EXPECT_EQ(out.str(),
               "0.000000 car 1 half hidden (hidden2 1, hiddenSelf 0)\n"
               "0.000000 car 1 hidden (fill 0 %)\n");

@@ -107,4 +107,31 @@ TEST(PromptSession, EndsAtAHostFaultThatTheModuleSwallowed) {
     EXPECT_EQ(out.str(), "");
 }
 
+// A host fault in the middle of a pass ends the script there: --events says
+// nothing more, but the timeline shows the state the fault left, dated to
+// its instant: car 0 with the one flag that the module's pass set on it
+// before it reached the null car (scenarios/modules/null_car_module.cpp).
+TEST(ScriptSession, TheTimelineEndsInTheStateThatAHostFaultLeft) {
+    TypedLines lines({"match offline", "cars 2", "car 1 null", "load", "run 5"}, false);
+    RunSettings settings;
+    settings.module = module_loader::programDirectory() / NIMBREL_CARELESS_MODULE_FILE_NAME;
+    settings.events = true;
+    settings.recordTimeline = true;
+    std::ostringstream out;
+    std::ostringstream err;
+
+    const ScriptOutcome outcome = runScript({"null_car.nsim", lines}, settings, out, err);
+
+    EXPECT_EQ(outcome.status, rejected);
+    EXPECT_EQ(out.str().find("car 0"), std::string::npos) << out.str();
+    ASSERT_TRUE(outcome.timeline);
+    ASSERT_EQ(outcome.timeline->cars.size(), 2u);
+    const CarSample& last = outcome.timeline->cars[0].back();
+    EXPECT_EQ(last.at, 3'100'000);
+    ASSERT_TRUE(last.state);
+    EXPECT_EQ(last.state->hidden2, 1u);
+    EXPECT_EQ(last.state->hiddenSelf, 0u);
+    EXPECT_EQ(outcome.timeline->end, 3'100'000);
+}
+
 }  // namespace

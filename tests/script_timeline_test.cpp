@@ -1,10 +1,9 @@
-// Scripts played with the timeline recording, through the commands that tell
-// the recorder what they changed. The recorder reads only what a call or a
-// command can have changed: played against the module file, it must record
-// exactly what a recorder that copies the whole world after every call
-// records. And the picture of a busy script stays readable: no label covers
-// another label, a line or a marker, every label lies inside the picture,
-// and the strip's colours are the legend's.
+// Scripts played with the timeline recording, which the session's change
+// detector feeds after each timer callback and each command: played against
+// the module file, it must record exactly what a recorder that copies the
+// whole world after every call records. And the picture of a busy script stays readable: no label
+// covers another label, a line or a marker, every label lies inside the picture, and the strip's
+// colours are the legend's.
 
 #include <gtest/gtest.h>
 
@@ -82,8 +81,7 @@ private:
                            {}},
                           {}};
         if (const std::optional<PluginView> plugin = session.pluginView()) {
-            snapshot.context.phase =
-                plugin->runState == LoopState::Idle ? PluginPhase::Off : PluginPhase::On;
+            snapshot.context.phase = plugin->runState == Idle ? PluginPhase::Off : PluginPhase::On;
             snapshot.context.range = plugin->boostRange;
             snapshot.context.rangeSource = rangeVariableText(world);
         }
@@ -125,28 +123,24 @@ struct RecordedBothWays {
 
 RecordedBothWays playWithBothRecorders(const std::vector<std::string>& lines) {
     Session session(module_loader::defaultModulePath());
-    TimelineRecorder fast("random");
+    TimelineRecorder& fast = session.observe<TimelineRecorder>("random", session);
     FullCopyRecorder full;
-    session.world().setCallObserver([&](const sim::CallRecord& record) {
-        fast.callObserved(session, record);
-        full.callObserved(session, record.at);
-    });
-    fast.sampleNow(session);
+    session.world().setCallObserver(
+        [&](const sim::CallRecord& record) { full.callObserved(session, record.at); });
     full.afterCommand(session);
     std::ostringstream out;
     const Messages messages(out, out);
     for (const std::string& line : lines) {
         const std::vector<Word> words = splitWords(line);
-        fast.settle(session);
         full.settle(session);
-        CommandContext context{session, out, messages, "random", "", &fast, nullptr};
+        CommandContext context{session, out, messages, "random", ""};
         try {
             runCommand(context, line, words);
         } catch (const std::exception&) {
             // Refused, as a load twice is: the world is as the command left it.
             continue;
         }
-        fast.sampleNow(session);
+        session.afterCommand();
         full.afterCommand(session);
     }
     RecordedBothWays result{fast.finish(session), {}};

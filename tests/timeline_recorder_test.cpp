@@ -1,7 +1,7 @@
 // The timeline's recorder dates every change to the microsecond: a change the
 // module makes to the tick that made it, and a car that leaves the event
-// leaves its lane empty. Played here on a session directly, each step told to
-// the recorder the way a script's commands tell it.
+// leaves its lane empty. Played here on a session directly, each step ended
+// the way a script's command ends.
 
 #include <gtest/gtest.h>
 
@@ -19,15 +19,10 @@ using namespace nimbrel_sim;
 
 namespace {
 
-// A session whose every call and step the recorder sees: it settles before
-// each step and samples after it.
+// A session that the recorder observes, each step ended as a command ends.
 class RecordedSession {
 public:
-    RecordedSession() {
-        session_.world().setCallObserver(
-            [this](const sim::CallRecord& record) { recorder_.callObserved(session_, record); });
-        recorder_.sampleNow(session_);
-    }
+    RecordedSession() = default;
     RecordedSession(const RecordedSession&) = delete;
     RecordedSession& operator=(const RecordedSession&) = delete;
 
@@ -35,9 +30,8 @@ public:
 
     template <class Change>
     void step(Change change) {
-        recorder_.settle(session_);
         change(session_, recorder_);
-        recorder_.sampleNow(session_);
+        session_.afterCommand();
     }
     void run(sim::Micros duration) {
         step([&](Session& session, TimelineRecorder&) { session.world().advance(duration); });
@@ -46,21 +40,14 @@ public:
         step([&](Session& session, TimelineRecorder&) { session.world().setCarCount(count); });
     }
     void boost(int car, float fill) {
-        step([&](Session& session, TimelineRecorder& recorder) {
-            session.world().setBoostFill(car, fill);
-            recorder.carChanged(car);
-        });
+        step([&](Session& session, TimelineRecorder&) { session.world().setBoostFill(car, fill); });
     }
 
-    RecordedRun finish() {
-        RecordedRun run = recorder_.finish(session_);
-        session_.world().setCallObserver(nullptr);
-        return run;
-    }
+    RecordedRun finish() { return recorder_.finish(session_); }
 
 private:
     Session session_{module_loader::defaultModulePath()};
-    TimelineRecorder recorder_{"exact"};
+    TimelineRecorder& recorder_ = session_.observe<TimelineRecorder>("exact", session_);
 };
 
 // With the largest event, a change in the last car is dated to the tick that

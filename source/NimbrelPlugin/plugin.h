@@ -9,17 +9,12 @@
 #include "bakkesmod/plugin/plugindescriptor.h"
 #include "bakkesmod/sdk_api.h"
 #include "liveness_token.h"
+#include "nimbrel/run_state.h"
 
 // Boost fills as fractions of a full tank; both ends belong to the range.
 struct BoostRange {
     float lower;
     float upper;
-};
-
-enum RunState : std::int32_t {
-    Idle = 0,      // no chain of timer callbacks
-    Running = 1,   // a chain is alive
-    Stopping = 2,  // a chain is alive and its next tick ends it
 };
 
 // Makes cars invisible while their boost fill lies in `boostRange`, in

@@ -133,6 +133,73 @@ Choice choose(const std::string& option, const std::string& value, const Choice 
     throw UsageError(option + " takes one of " + names + ", not \"" + value + "\"");
 }
 
+// One option, given as --name=value or as --name followed by its value.
+struct OptionArgument {
+    const std::vector<std::string>& arguments;
+    std::size_t& index;  // of the option; moves on to a value that follows it
+    const std::string& argument;
+    std::string name;
+    std::size_t equals;  // npos when the option is given no value
+
+    bool bare() const { return equals == std::string::npos; }
+    std::string value() const {
+        if (!bare())
+            return argument.substr(equals + 1);
+        if (index + 1 == arguments.size())
+            throw UsageError(name + " needs a value");
+        return arguments[++index];
+    }
+};
+
+// Sets what one option says.
+void applyOption(Options& options, const OptionArgument& option) {
+    const std::string& name = option.name;
+    if (name == "--module") {
+        options.module = option.value();
+    } else if (name == "--timeline") {
+        options.timeline = option.value();
+    } else if (name == "--trace" && option.bare()) {
+        options.trace = true;
+    } else if (name == "--events" && option.bare()) {
+        options.events = true;
+    } else if (name == "--callback-text") {
+        using Text = sim::HostBehaviour::CallbackText;
+        options.hostBehaviour.callbackText = choose(
+            name, option.value(), {Text::Previous, Text::New, Text::Empty}, sim::callbackTextName);
+    } else if (name == "--callbacks") {
+        using Run = sim::HostBehaviour::CallbacksRun;
+        options.hostBehaviour.callbacksRun =
+            choose(name, option.value(), {Run::OnEverySet, Run::OnChange}, sim::callbacksRunName);
+    } else if (name == "--call-when-hooked" && option.bare()) {
+        options.hostBehaviour.callWhenHooked = true;
+    } else if ((name == "--help" || name == "-h") && option.bare()) {
+        options.help = true;
+    } else if (name == "--version" && option.bare()) {
+        options.version = true;
+    } else if (isSwitch(name)) {
+        std::string refusal = name + " takes no value, not ";
+        refusal += option.argument;
+        throw UsageError(refusal);
+    } else {
+        throw UsageError(unknownOption(option.argument, name));
+    }
+}
+
+// The paths the options give, once every option is read.
+void checkPaths(const Options& options) {
+    if (options.module && options.module->empty())
+        throw UsageError("--module needs a path");
+    if (options.timeline && options.timeline->empty())
+        throw UsageError("--timeline needs a path");
+    // The picture is an SVG whatever the name says; a name that promises
+    // another kind would mislead whoever opens it.
+    if (options.timeline && !endsIn(options.timeline->string(), ".svg")) {
+        throw OptionValueError(
+            "the timeline is an SVG picture: its file name must end in .svg, not " +
+            quote(options.timeline->string(), 80) + howToMakeAPng(*options.timeline));
+    }
+}
+
 }  // namespace
 
 Options parseCommandLine(const std::vector<std::string>& arguments) {
@@ -149,55 +216,9 @@ Options parseCommandLine(const std::vector<std::string>& arguments) {
             continue;
         }
         const std::size_t equals = argument.find('=');
-        const std::string name = argument.substr(0, equals);
-        auto value = [&]() -> std::string {
-            if (equals != std::string::npos)
-                return argument.substr(equals + 1);
-            if (index + 1 == arguments.size())
-                throw UsageError(name + " needs a value");
-            return arguments[++index];
-        };
-        if (name == "--module") {
-            options.module = value();
-        } else if (name == "--timeline") {
-            options.timeline = value();
-        } else if (name == "--trace" && equals == std::string::npos) {
-            options.trace = true;
-        } else if (name == "--events" && equals == std::string::npos) {
-            options.events = true;
-        } else if (name == "--callback-text") {
-            using Text = sim::HostBehaviour::CallbackText;
-            options.hostBehaviour.callbackText = choose(
-                name, value(), {Text::Previous, Text::New, Text::Empty}, sim::callbackTextName);
-        } else if (name == "--callbacks") {
-            using Run = sim::HostBehaviour::CallbacksRun;
-            options.hostBehaviour.callbacksRun =
-                choose(name, value(), {Run::OnEverySet, Run::OnChange}, sim::callbacksRunName);
-        } else if (name == "--call-when-hooked" && equals == std::string::npos) {
-            options.hostBehaviour.callWhenHooked = true;
-        } else if ((name == "--help" || name == "-h") && equals == std::string::npos) {
-            options.help = true;
-        } else if (name == "--version" && equals == std::string::npos) {
-            options.version = true;
-        } else if (isSwitch(name)) {
-            std::string refusal = name + " takes no value, not ";
-            refusal += argument;
-            throw UsageError(refusal);
-        } else {
-            throw UsageError(unknownOption(argument, name));
-        }
+        applyOption(options, {arguments, index, argument, argument.substr(0, equals), equals});
     }
-    if (options.module && options.module->empty())
-        throw UsageError("--module needs a path");
-    if (options.timeline && options.timeline->empty())
-        throw UsageError("--timeline needs a path");
-    // The picture is an SVG whatever the name says; a name that promises
-    // another kind would mislead whoever opens it.
-    if (options.timeline && !endsIn(options.timeline->string(), ".svg")) {
-        throw OptionValueError(
-            "the timeline is an SVG picture: its file name must end in .svg, not " +
-            quote(options.timeline->string(), 80) + howToMakeAPng(*options.timeline));
-    }
+    checkPaths(options);
     return options;
 }
 

@@ -17,7 +17,6 @@
 #include "script/closest_name.h"
 #include "script/errors.h"
 #include "script/named_rows.h"
-#include "session/event_log.h"
 #include "session/session.h"
 #include "session/show.h"
 #include "session/wording.h"
@@ -25,7 +24,6 @@
 #include "text/percent.h"
 #include "text/quoting.h"
 #include "text/table.h"
-#include "timeline/recorder.h"
 
 namespace nimbrel_sim {
 
@@ -61,15 +59,7 @@ struct Arguments {
     void warn(const std::string& text) const {
         context.messages.say(std::string(context.where) + ": warning: " + text);
     }
-    void mark(std::string label) const {
-        if (context.timeline != nullptr)
-            context.timeline->mark(world().now(), std::move(label));
-    }
-    // The timeline reads again only the cars a command says it changed.
-    void changed(int car) const {
-        if (context.timeline != nullptr)
-            context.timeline->carChanged(car);
-    }
+    void mark(const std::string& label) const { context.session.mark(label); }
     int carIndex(std::size_t argument) const { return carIndexOf((*this)[argument]); }
     int carIndexOf(std::string_view word) const {
         const std::int64_t index = parseWholeNumber(word, "a car index", 0, maximumCars - 1);
@@ -140,14 +130,12 @@ void boost(const Arguments& args) {
         }
         args.world().setBoostFill(index, fill);
     }
-    args.changed(index);
 }
 
 void car(const Arguments& args) {
     args.expectCount(2, 2);
     const int index = args.carIndex(0);
     args.world().car(index).present = choose("car state", args[1], {"null", "present"}) == 1;
-    args.changed(index);
 }
 
 // While a module is loaded, the variables it uses are registered: a name

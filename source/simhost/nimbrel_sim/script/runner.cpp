@@ -13,6 +13,7 @@
 #include "session/event_log.h"
 #include "session/session.h"
 #include "text/quoting.h"
+#include "timeline/recorder.h"
 
 namespace nimbrel_sim {
 
@@ -63,23 +64,18 @@ struct LineOutcome {
     std::optional<std::string> stopped{};
 };
 
-// Runs one command line, with the timeline settled before it and sampled
-// after it, and turns whatever it throws into its outcome. A fault in the
+// Runs one command line and turns whatever it throws into its outcome. A fault in the
 // world's record outweighs what was thrown: a module that catches the fault
 // does not undo it.
 LineOutcome runLine(CommandContext& context, std::string_view line,
                     const std::vector<Word>& words) {
     LineOutcome outcome;
     try {
-        if (context.timeline != nullptr)
-            context.timeline->settle(context.session);
         try {
             runCommand(context, line, words);
         } catch (const RunInterrupted& interrupted) {
             outcome.stopped = interrupted.what();
         }
-        if (context.timeline != nullptr)
-            context.timeline->sampleNow(context.session);
     } catch (const sim::HostFault&) {
         // Reported from the world's record below.
     } catch (const ExpectationFailure& failure) {
@@ -100,6 +96,121 @@ LineOutcome runLine(CommandContext& context, std::string_view line,
     return outcome;
 }
 
+// The observers the settings ask for, which the session owns; the recorder
+// when a timeline is drawn.
+TimelineRecorder* startObserving(Session& session, const RunSettings& settings,
+                                 const std::string& name, std::ostream& out) {
+    if (settings.trace)
+        session.traceCalls(out);
+    if (settings.events)
+        session.observe<EventLog>(session, out);
+    if (!settings.recordTimeline)
+        return nullptr;
+    return &session.observe<TimelineRecorder>(name, session);
+}
+
+// The progress of a run goes only where a person watches a terminal, never
+// into a file (a prompt without a terminal of its own shows on standard
+// error). Lines that a run writes on the same terminal would break into it;
+// they show the clock themselves.
+std::FILE* progressTerminalFor(const ScriptInput& input, const RunSettings& settings) {
+    std::FILE* terminal = input.lines.watchedTerminal();
+    const bool runsWrite = settings.trace || settings.events;
+    if (terminal != nullptr && (!isTerminal(terminal) || (runsWrite && standardOutputIsTerminal())))
+        return nullptr;
+    return terminal;
+}
+
+// Plays a script's lines one by one.
+struct LinePlayer {
+    const ScriptInput& input;
+    Session& session;
+    std::ostream& out;
+    const Messages& messages;
+    std::FILE* progressTerminal;
+    int& status;  // the script's ExitStatus
+    std::size_t lineNumber = 0;
+    std::string caption{};
+
+    // Reads and plays the next line; false once the script ends.
+    bool playNext();
+    bool playCommand(const std::string& line, const std::vector<Word>& words);
+};
+
+bool LinePlayer::playNext() {
+    const bool interactive = input.lines.interactive();
+    if (!interactive && InterruptCatcher::requested())
+        return false;
+    const std::optional<std::string> next = nextLine(input, lineNumber + 1, out, messages, status);
+    if (!next)
+        return false;
+    // At the prompt, an interrupt belongs to the command that it came
+    // during; one that came before this line was read is no request.
+    if (interactive)
+        InterruptCatcher::forget();
+    ++lineNumber;
+    const std::vector<Word> words = splitWords(*next);
+    if (!words.empty())
+        return playCommand(*next, words);
+    // A comment block captions the command right below it; a blank line
+    // ends it.
+    if (isComment(*next)) {
+        caption += commentText(*next);
+    } else {
+        caption.clear();
+    }
+    return true;
+}
+
+bool LinePlayer::playCommand(const std::string& line, const std::vector<Word>& words) {
+    const bool interactive = input.lines.interactive();
+    const std::string commandCaption = std::exchange(caption, {});
+    const std::string where = input.name + ":" + std::to_string(lineNumber);
+    CommandContext context{session, out, messages, where, commandCaption, progressTerminal};
+    const LineOutcome result = runLine(context, line, words);
+    // A failed command may have changed something before it failed; a host
+    // fault ends the session with the state it left, unreported.
+    if (!result.hostFault)
+        session.afterCommand();
+    if (result.stopped) {
+        messages.say(where + ": " + *result.stopped);
+        if (!interactive)
+            return false;
+        InterruptCatcher::forget();
+        return true;
+    }
+    if (result.status != ranToTheEnd) {
+        messages.say(where + ": " + result.message);
+        // A person at the prompt is told of a mistake and goes on, and the
+        // session's status forgets it; a host fault is no mistake of theirs,
+        // and no real host would have survived it.
+        if (!interactive || result.hostFault) {
+            status = result.status;
+            return false;
+        }
+    }
+    return !context.ended;
+}
+
+// The host leaves quietly: its unloading is not part of the script, but a
+// fault the module makes as it goes still counts.
+void leave(Session& session, const Messages& messages, const std::string& name, int& status) {
+    session.stopObserving();
+    if (!session.world().faults().empty() || !session.libraryOpen())
+        return;
+    try {
+        session.unload();
+    } catch (...) {
+        // Only a fault is the host's to report, and it is in the record.
+    }
+    if (!session.world().faults().empty()) {
+        messages.say(name + ": at the end of the script, " +
+                     sim::formatFault(session.world().faults().front()));
+        if (status == ranToTheEnd)
+            status = rejected;
+    }
+}
+
 }  // namespace
 
 ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, std::ostream& out,
@@ -108,123 +219,16 @@ ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, s
     const Messages messages(out, err, std::move(messageColumns));
     Session session(settings.module);
     session.world().setHostBehaviour(settings.hostBehaviour);
-    std::optional<TimelineRecorder> timeline;
-    if (settings.recordTimeline)
-        timeline.emplace(input.name);
-
-    std::optional<EventLog> events;
-    if (settings.events) {
-        events.emplace(session, out);
-        session.world().setTimerObserver([&] { events->afterTimer(); });
+    TimelineRecorder* const timeline = startObserving(session, settings, input.name, out);
+    LinePlayer player{input,         session, out, messages, progressTerminalFor(input, settings),
+                      outcome.status};
+    while (player.playNext()) {
     }
-
-    if (settings.trace || timeline || events) {
-        session.world().setCallObserver([&](const sim::CallRecord& record) {
-            if (settings.trace)
-                out << sim::formatCallRecord(record) << '\n';
-            if (timeline)
-                timeline->callObserved(session, record);
-            if (events)
-                events->callObserved(record);
-        });
-    }
-    if (timeline)
-        timeline->sampleNow(session);
-
-    const bool interactive = input.lines.interactive();
-    // The progress of a run goes only where a person watches a terminal,
-    // never into a file (a prompt without a terminal of its own shows on
-    // standard error). Lines that a run writes on the same terminal would
-    // break into it; they show the clock themselves.
-    std::FILE* progressTerminal = input.lines.watchedTerminal();
-    const bool runsWrite = settings.trace || settings.events;
-    if (progressTerminal != nullptr &&
-        (!isTerminal(progressTerminal) || (runsWrite && standardOutputIsTerminal())))
-        progressTerminal = nullptr;
-    std::size_t lineNumber = 0;
-    std::string caption;
-    for (;;) {
-        if (!interactive && InterruptCatcher::requested())
-            break;
-        const std::optional<std::string> next =
-            nextLine(input, lineNumber + 1, out, messages, outcome.status);
-        if (!next)
-            break;
-        // At the prompt, an interrupt belongs to the command that it came
-        // during; one that came before this line was read is no request.
-        if (interactive)
-            InterruptCatcher::forget();
-        const std::string& line = *next;
-        ++lineNumber;
-        const std::vector<Word> words = splitWords(line);
-        if (words.empty()) {
-            // A comment block captions the command right below it; a blank
-            // line ends it.
-            if (isComment(line)) {
-                caption += commentText(line);
-            } else {
-                caption.clear();
-            }
-            continue;
-        }
-        const std::string commandCaption = std::exchange(caption, {});
-
-        const std::string where = input.name + ":" + std::to_string(lineNumber);
-        CommandContext context{session,
-                               out,
-                               messages,
-                               where,
-                               commandCaption,
-                               timeline ? &*timeline : nullptr,
-                               events ? &*events : nullptr,
-                               progressTerminal};
-        const LineOutcome result = runLine(context, line, words);
-        // A failed command may have changed something before it failed; a
-        // host fault ends the session with the state it left, unreported.
-        if (events && !result.hostFault)
-            events->afterCommand();
-        if (result.stopped) {
-            messages.say(where + ": " + *result.stopped);
-            if (!interactive)
-                break;
-            InterruptCatcher::forget();
-            continue;
-        }
-        if (result.status != ranToTheEnd) {
-            messages.say(where + ": " + result.message);
-            // A person at the prompt is told of a mistake and goes on, and
-            // the session's status forgets it; a host fault is no mistake of
-            // theirs, and no real host would have survived it.
-            if (!interactive || result.hostFault) {
-                outcome.status = result.status;
-                break;
-            }
-        }
-        if (context.ended)
-            break;
-    }
-
-    if (!interactive && InterruptCatcher::requested())
+    if (!input.lines.interactive() && InterruptCatcher::requested())
         outcome.interrupted = true;
-    if (timeline)
+    if (timeline != nullptr)
         outcome.timeline = timeline->finish(session);
-    // The host leaves quietly: its unloading is not part of the script, but a
-    // fault the module makes as it goes still counts.
-    session.world().setCallObserver(nullptr);
-    session.world().setTimerObserver(nullptr);
-    if (session.world().faults().empty() && session.libraryOpen()) {
-        try {
-            session.unload();
-        } catch (...) {
-            // Only a fault is the host's to report, and it is in the record.
-        }
-        if (!session.world().faults().empty()) {
-            messages.say(input.name + ": at the end of the script, " +
-                         sim::formatFault(session.world().faults().front()));
-            if (outcome.status == ranToTheEnd)
-                outcome.status = rejected;
-        }
-    }
+    leave(session, messages, input.name, outcome.status);
     out << std::flush;
     return outcome;
 }

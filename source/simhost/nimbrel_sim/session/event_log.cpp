@@ -1,7 +1,6 @@
 #include "session/event_log.h"
 
 #include <string>
-#include <utility>
 
 #include "session/session.h"
 #include "session/wording.h"
@@ -10,92 +9,70 @@
 
 namespace nimbrel_sim {
 
-EventLog::EventLog(Session& session, std::ostream& out)
-    : session_(session),
-      out_(out),
-      context_(readContext()),
-      carsGeneration_(session.world().carsGeneration()) {
-    sim::World& world = session_.world();
-    for (int index = 0; index < world.carCount(); ++index)
-        cars_.push_back({world.car(index).hidden2, world.car(index).hiddenSelf});
+namespace {
+
+// What the host holds of the module, said as it changes.
+std::vector<std::string> moduleLines(const WatchedContext& before, const WatchedContext& now) {
+    std::vector<std::string> lines;
+    // The host holds an object only while the library is open.
+    if (before.holdsPlugin() && !now.holdsPlugin())
+        lines.emplace_back("plug-in released");
+    if (before.libraryOpen() && !now.libraryOpen())
+        lines.emplace_back("module unloaded");
+    if (!before.libraryOpen() && now.presence == PluginPresence::NoObject)
+        lines.emplace_back("module loaded, no plug-in object");
+    if (!before.holdsPlugin() && now.holdsPlugin())
+        lines.emplace_back(now.nimbrel()
+                               ? "plug-in loaded"
+                               : "plug-in loaded, not a NimbrelPlugin: its state is not read");
+    return lines;
 }
 
-void EventLog::callObserved(const sim::CallRecord& record) {
-    if (record.call != sim::Call::SetHidden2 && record.call != sim::Call::SetbHiddenSelf)
-        return;
-    if (record.target.kind != "car")
-        return;
-    // A pass sets both flags of one car in a row: one note of it is enough.
-    if (touched_.empty() || touched_.back() != record.target.index)
-        touched_.push_back(record.target.index);
-}
-
-void EventLog::afterTimer() {
-    const bool switchedOff = reportContext();
-    for (const int index : touched_)
-        reportCar(index, switchedOff);
-    touched_.clear();
-}
-
-void EventLog::afterCommand() {
-    const bool switchedOff = reportContext();
-    touched_.clear();
-    sim::World& world = session_.world();
-    if (world.carsGeneration() != carsGeneration_) {
-        carsGeneration_ = world.carsGeneration();
-        // New cars start shown: one line says so for all of them.
-        cars_.assign(static_cast<std::size_t>(world.carCount()), Flags{0, 0});
-        line("cars " + std::to_string(world.carCount()) + (cars_.empty() ? "" : ", all shown"));
+// Why a car is seen as it is.
+std::string reason(const sim::Car& car, Seen seen, const Comparison& comparison) {
+    if (seen == Seen::Shown && comparison.loopEnded())
+        return "switched off";
+    if (!car.boost)
+        return "no boost component";
+    const float fill = car.boost->fill;
+    std::string why = "fill " + percent(fill);
+    if (comparison.now.nimbrel()) {
+        const RangeView& range = comparison.now.range;
+        const bool inside = range.lower <= fill && fill <= range.upper;
+        why += (inside ? " in " : " outside ") + percentRange(range.lower, range.upper);
     }
-    for (int index = 0; index < world.carCount(); ++index)
-        reportCar(index, switchedOff);
+    return why;
 }
 
-EventLog::Context EventLog::readContext() const {
-    const sim::World& world = session_.world();
-    return {world.gameKind(), world.eventPresent(), session_.libraryOpen(), session_.holdsPlugin(),
-            session_.pluginView()};
-}
+}  // namespace
 
-bool EventLog::reportContext() {
-    const Context now = readContext();
-    const Context before = std::exchange(context_, now);
+EventLog::EventLog(Session& session, std::ostream& out) : session_(session), out_(out) {}
+
+void EventLog::contextChanged(const Comparison& comparison) {
+    const WatchedContext& before = comparison.before;
+    const WatchedContext& now = comparison.now;
     if (now.kind != before.kind)
         line("game " + std::string(gameKindText(now.kind)));
     if (now.eventPresent != before.eventPresent)
         line(now.eventPresent ? "event present" : "event none");
-
-    // The host holds an object only while the library is open.
-    if (before.holdsPlugin && !now.holdsPlugin)
-        line("plug-in released");
-    if (before.libraryOpen && !now.libraryOpen)
-        line("module unloaded");
-    if (!before.libraryOpen && now.libraryOpen && !now.holdsPlugin)
-        line("module loaded, no plug-in object");
-    if (!before.holdsPlugin && now.holdsPlugin)
-        line(now.plugin ? "plug-in loaded"
-                        : "plug-in loaded, not a NimbrelPlugin: its state is not read");
-    if (!now.plugin)
-        return false;
-    if (!before.plugin || now.plugin->runState != before.plugin->runState)
-        line("plug-in " + loopStateText(now.plugin->runState));
-    if (!before.plugin || !sameRange(now.plugin->boostRange, before.plugin->boostRange))
-        line(rangeText(session_.world(), now.plugin->boostRange));
-    return before.plugin && before.plugin->runState == LoopState::Stopping &&
-           now.plugin->runState == LoopState::Idle;
+    for (const std::string& text : moduleLines(before, now))
+        line(text);
+    if (!now.nimbrel())
+        return;
+    if (!before.nimbrel() || now.runState != before.runState)
+        line("plug-in " + loopStateText(now.runState));
+    if (!before.nimbrel() || !sameRange(now.range, before.range))
+        line(rangeText(session_.world(), now.range));
 }
 
-void EventLog::reportCar(int index, bool switchedOff) {
-    sim::World& world = session_.world();
-    if (index < 0 || index >= world.carCount() || static_cast<std::size_t>(index) >= cars_.size())
-        return;
-    const sim::Car& car = world.car(index);
-    const Flags now{car.hidden2, car.hiddenSelf};
-    Flags& before = cars_[static_cast<std::size_t>(index)];
-    if (now == before)
-        return;
-    before = now;
+void EventLog::carsReplaced(const Comparison& /*comparison*/, const std::vector<WatchedCar>& cars) {
+    line("cars " + std::to_string(cars.size()) + (cars.empty() ? "" : ", all shown"));
+}
 
+void EventLog::carChanged(const Comparison& comparison, int index, const WatchedCar& before,
+                          const WatchedCar& now) {
+    if (now.sameFlags(before))
+        return;
     const std::string name = "car " + std::to_string(index) + " ";
     const Seen seen = seenOf(now.hidden2, now.hiddenSelf);
     if (seen == Seen::HalfHidden) {
@@ -103,21 +80,8 @@ void EventLog::reportCar(int index, bool switchedOff) {
              ", hiddenSelf " + std::to_string(now.hiddenSelf) + ")");
         return;
     }
-    std::string why;
-    if (seen == Seen::Shown && switchedOff) {
-        why = "switched off";
-    } else if (!car.boost) {
-        why = "no boost component";
-    } else {
-        const float fill = car.boost->fill;
-        why = "fill " + percent(fill);
-        if (context_.plugin) {
-            const RangeView& range = context_.plugin->boostRange;
-            const bool inside = range.lower <= fill && fill <= range.upper;
-            why += (inside ? " in " : " outside ") + percentRange(range.lower, range.upper);
-        }
-    }
-    line(name + std::string(seenText(seen)) + " (" + why + ")");
+    const sim::Car& car = session_.world().car(index);
+    line(name + std::string(seenText(seen)) + " (" + reason(car, seen, comparison) + ")");
 }
 
 void EventLog::line(const std::string& text) {

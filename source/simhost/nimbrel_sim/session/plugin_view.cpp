@@ -10,16 +10,9 @@
 namespace nimbrel_sim {
 
 namespace {
-LoopState loopState(RunState state) {
-    switch (state) {
-        case Idle:
-            break;
-        case Running:
-            return LoopState::Running;
-        case Stopping:
-            return LoopState::Stopping;
-    }
-    return LoopState::Idle;
+// A value the loop never takes reads as a loop that is not running.
+RunState loopState(RunState state) {
+    return state == Running || state == Stopping ? state : Idle;
 }
 
 // The class's type information is the module's, not nimbrel-sim's (the module

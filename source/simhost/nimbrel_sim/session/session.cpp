@@ -8,6 +8,11 @@ namespace nimbrel_sim {
 Session::Session(std::filesystem::path defaultModule)
     : defaultModule_(std::move(defaultModule)), module_(world_) {}
 
+// The observers go before the module: unloading it runs no observer.
+Session::~Session() {
+    stopObserving();
+}
+
 void Session::load(const std::optional<std::filesystem::path>& path) {
     const std::filesystem::path wanted = std::filesystem::absolute(path.value_or(defaultModule_));
     if (!libraryOpen()) {
@@ -23,6 +28,34 @@ std::optional<PluginView> Session::pluginView() const {
     if (const BakkesMod::Plugin::BakkesModPlugin* plugin = module_.plugin())
         return viewOf(*plugin);
     return std::nullopt;
+}
+
+void Session::traceCalls(std::ostream& out) {
+    world_.setCallObserver(
+        [&out](const sim::CallRecord& record) { out << sim::formatCallRecord(record) << '\n'; });
+}
+
+ChangeDetector& Session::detector() {
+    if (!detector_) {
+        detector_.emplace(*this);
+        world_.setTimerObserver([this] { detector_->afterTimer(); });
+    }
+    return *detector_;
+}
+
+void Session::afterCommand() {
+    if (detector_)
+        detector_->afterCommand();
+}
+
+void Session::mark(const std::string& label) {
+    if (detector_)
+        detector_->marked(label);
+}
+
+void Session::stopObserving() {
+    world_.setCallObserver(nullptr);
+    world_.setTimerObserver(nullptr);
 }
 
 }  // namespace nimbrel_sim

@@ -1,6 +1,7 @@
 #include "session/show.h"
 
 #include "session/session.h"
+#include "session/watched_state.h"
 #include "session/wording.h"
 #include "sim/clock.h"
 #include "text/percent.h"
@@ -17,14 +18,18 @@ std::string gameText(const sim::World& world) {
 }
 
 std::string pluginText(Session& session) {
-    if (!session.libraryOpen())
-        return "module not loaded";
-    if (!session.holdsPlugin())
-        return "module loaded, no plug-in object";
-    const std::optional<PluginView> plugin = session.pluginView();
-    if (!plugin)
-        return "module loaded, its plug-in object is not a NimbrelPlugin";
-    return loopStateText(plugin->runState) + "; " + rangeText(session.world(), plugin->boostRange);
+    const WatchedContext context = watchContext(session);
+    switch (context.presence) {
+        case PluginPresence::NoModule:
+            return "module not loaded";
+        case PluginPresence::NoObject:
+            return "module loaded, no plug-in object";
+        case PluginPresence::OtherClass:
+            return "module loaded, its plug-in object is not a NimbrelPlugin";
+        case PluginPresence::Nimbrel:
+            break;
+    }
+    return loopStateText(context.runState) + "; " + rangeText(session.world(), context.range);
 }
 
 std::string fillText(float fill) {

@@ -26,13 +26,13 @@ std::string_view seenText(Seen seen) {
     return "seen as ?";
 }
 
-std::string loopStateText(LoopState state) {
+std::string loopStateText(RunState state) {
     switch (state) {
-        case LoopState::Idle:
+        case Idle:
             return "off";
-        case LoopState::Running:
+        case Running:
             return "on";
-        case LoopState::Stopping:
+        case Stopping:
             return "switched off, stops at its next tick";
     }
     return "run state " + std::to_string(static_cast<int>(state));
@@ -40,7 +40,11 @@ std::string loopStateText(LoopState state) {
 
 std::string rangeVariableText(sim::World& world) {
     const sim::CVar* variable = world.findCvar(rangeVariable);
-    return variable != nullptr ? quote(variable->value, 60) : std::string();
+    return variable != nullptr ? rangeVariableText(variable->value) : std::string();
+}
+
+std::string rangeVariableText(const std::optional<std::string>& value) {
+    return value ? quote(*value, 60) : std::string();
 }
 
 std::string rangeText(const RangeView& range, std::string_view variableText) {

@@ -25,24 +25,20 @@ void append(std::vector<Sample<State>>& samples, sim::Micros at, const State& st
     samples.push_back({at, state});
 }
 
-ContextState contextOf(Session& session) {
-    const sim::World& world = session.world();
-    ContextState state{world.gameKind(),
-                       world.eventPresent(),
-                       session.libraryOpen() ? PluginPhase::Released : PluginPhase::NotLoaded,
-                       {0, 0},
-                       {}};
-    if (const std::optional<PluginView> plugin = session.pluginView()) {
-        state.phase = plugin->runState == LoopState::Idle ? PluginPhase::Off : PluginPhase::On;
-        state.range = plugin->boostRange;
-        state.rangeSource = rangeVariableText(session.world());
+ContextState contextStateOf(const WatchedContext& watched) {
+    ContextState state{watched.kind, watched.eventPresent, PluginPhase::NotLoaded, {0, 0}, {}};
+    if (watched.libraryOpen())
+        state.phase = PluginPhase::Released;
+    if (watched.nimbrel()) {
+        state.phase = watched.runState == Idle ? PluginPhase::Off : PluginPhase::On;
+        state.range = watched.range;
+        state.rangeSource = rangeVariableText(watched.rangeVariable);
     }
     return state;
 }
 
-CarState carStateOf(const sim::Car& car) {
-    return {car.present, car.boost != nullptr, car.boost != nullptr ? car.boost->fill : 0.0f,
-            car.hidden2, car.hiddenSelf};
+CarState carStateOf(const WatchedCar& car) {
+    return {car.present, car.hasBoost, car.fill, car.hidden2, car.hiddenSelf};
 }
 
 }  // namespace
@@ -62,90 +58,59 @@ bool CarState::operator==(const CarState& other) const {
            hidden2 == other.hidden2 && hiddenSelf == other.hiddenSelf;
 }
 
-TimelineRecorder::TimelineRecorder(std::string name) {
+TimelineRecorder::TimelineRecorder(std::string name, Session& session)
+    : start_(session.world().now()) {
     run_.name = std::move(name);
+    append(run_.context, start_, contextStateOf(watchContext(session)));
+    readEveryCar(session, start_);
 }
 
-void TimelineRecorder::settle(Session& session) {
-    if (!unsettledInstant_)
+void TimelineRecorder::contextChanged(const Comparison& comparison) {
+    append(run_.context, comparison.at, contextStateOf(comparison.now));
+}
+
+void TimelineRecorder::carsReplaced(const Comparison& comparison,
+                                    const std::vector<WatchedCar>& cars) {
+    readCars(cars, comparison.at);
+}
+
+void TimelineRecorder::carChanged(const Comparison& comparison, int index,
+                                  const WatchedCar& /*before*/, const WatchedCar& now) {
+    if (index < 0 || index >= carCount_)
         return;
-    readContext(session, *unsettledInstant_);
-    for (const int index : calledCars_)
-        readCar(session, index, *unsettledInstant_);
-    unsettledInstant_.reset();
-    calledCars_.clear();
+    append(run_.cars[static_cast<std::size_t>(index)], comparison.at,
+           std::optional(carStateOf(now)));
 }
 
-void TimelineRecorder::callObserved(Session& session, const sim::CallRecord& record) {
-    // Of one instant only its last state shows, so the calls of an instant
-    // are settled together, once the clock has moved on.
-    if (record.at != unsettledInstant_) {
-        settle(session);
-        unsettledInstant_ = record.at;
-    }
-    // Only a call on a car can change that car; a call on its boost component
-    // changes nothing the picture shows. A pass makes several calls on each
-    // car in a row, and one reading is enough.
-    if (record.target.kind == "car" &&
-        (calledCars_.empty() || calledCars_.back() != record.target.index))
-        calledCars_.push_back(record.target.index);
-}
-
-void TimelineRecorder::carChanged(int index) {
-    changedCars_.push_back(index);
-}
-
-void TimelineRecorder::sampleNow(Session& session) {
-    settle(session);
-    const sim::Micros now = session.world().now();
-    if (!started_) {
-        started_ = true;
-        start_ = now;
-    }
-    readContext(session, now);
-    if (session.world().carsGeneration() != carsGeneration_) {
-        readEveryCar(session, now);
-    } else {
-        for (const int index : changedCars_)
-            readCar(session, index, now);
-    }
-    changedCars_.clear();
-}
-
-void TimelineRecorder::mark(sim::Micros at, std::string label) {
-    run_.marks.push_back({at, std::move(label)});
+void TimelineRecorder::marked(sim::Micros at, const std::string& label) {
+    run_.marks.push_back({at, label});
 }
 
 RecordedRun TimelineRecorder::finish(Session& session) {
-    sampleNow(session);
-    run_.end = session.world().now();
+    const sim::Micros now = session.world().now();
+    append(run_.context, now, contextStateOf(watchContext(session)));
+    readEveryCar(session, now);
+    run_.end = now;
     return std::move(run_);
-}
-
-void TimelineRecorder::readContext(Session& session, sim::Micros at) {
-    append(run_.context, at, contextOf(session));
-}
-
-void TimelineRecorder::readCar(Session& session, int index, sim::Micros at) {
-    sim::World& world = session.world();
-    if (index < 0 || index >= carCount_)
-        return;
-    append(run_.cars[static_cast<std::size_t>(index)], at,
-           std::optional(carStateOf(world.car(index))));
 }
 
 void TimelineRecorder::readEveryCar(Session& session, sim::Micros at) {
     sim::World& world = session.world();
-    carsGeneration_ = world.carsGeneration();
-    carCount_ = world.carCount();
-    const auto count = static_cast<std::size_t>(carCount_);
+    std::vector<WatchedCar> cars;
+    cars.reserve(static_cast<std::size_t>(world.carCount()));
+    for (int index = 0; index < world.carCount(); ++index)
+        cars.push_back(watchCar(world.car(index)));
+    readCars(cars, at);
+}
+
+void TimelineRecorder::readCars(const std::vector<WatchedCar>& cars, sim::Micros at) {
+    carCount_ = static_cast<int>(cars.size());
     // A lane opened now was empty from the start of the run.
-    while (run_.cars.size() < count)
+    while (run_.cars.size() < cars.size())
         run_.cars.push_back({{start_, std::nullopt}});
     for (std::size_t index = 0; index < run_.cars.size(); ++index) {
         append(run_.cars[index], at,
-               index < count ? std::optional(carStateOf(world.car(static_cast<int>(index))))
-                             : std::nullopt);
+               index < cars.size() ? std::optional(carStateOf(cars[index])) : std::nullopt);
     }
 }
 

@@ -1,7 +1,9 @@
 // The SVG elements the picture is made of, written as text.
 #include "timeline/svg_document.h"
 
+#include <charconv>
 #include <cstdio>
+#include <system_error>
 
 namespace nimbrel_sim {
 
@@ -11,8 +13,14 @@ std::string formatNumber(const char* pattern, double value) {
     return text;
 }
 
+// What "%.1f" prints, without printf's cost: a picture has many thousands.
 std::string px(double value) {
-    return formatNumber("%.1f", value);
+    char text[64];
+    const std::to_chars_result written =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1);
+    if (written.ec != std::errc())
+        return formatNumber("%.1f", value);
+    return {text, written.ptr};
 }
 
 std::string xmlText(std::string_view text) {

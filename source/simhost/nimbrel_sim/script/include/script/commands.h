@@ -11,19 +11,15 @@
 
 namespace nimbrel_sim {
 
-class EventLog;
 class Messages;
 class Session;
-class TimelineRecorder;
 
 struct CommandContext {
     Session& session;
     std::ostream& out;
-    const Messages& messages;    // for warnings: the command goes on
-    std::string_view where;      // "FILE:LINE" of the command
-    std::string_view caption;    // the comment block right above the command
-    TimelineRecorder* timeline;  // null when no timeline is drawn
-    EventLog* events;            // null without --events
+    const Messages& messages;  // for warnings: the command goes on
+    std::string_view where;    // "FILE:LINE" of the command
+    std::string_view caption;  // the comment block right above the command
     // Where a long run shows its progress: the terminal of the prompt; null
     // for none.
     std::FILE* progressTerminal = nullptr;

@@ -7,12 +7,9 @@
 #include <string_view>
 
 #include "bakkesmod/plugin/bakkesmodplugin.h"
+#include "nimbrel/run_state.h"
 
 namespace nimbrel_sim {
-
-// nimbrel-sim's own picture of the plug-in object's loop state and range, so
-// that only plugin_view.cpp depends on the object's fields.
-enum class LoopState : std::uint8_t { Idle, Running, Stopping };
 
 struct RangeView {
     float lower;
@@ -28,8 +25,10 @@ inline bool sameRange(const RangeView& a, const RangeView& b) {
     return sameBits(a.lower, b.lower) && sameBits(a.upper, b.upper);
 }
 
+// The plug-in object's loop state, in the module's own terms, and its range,
+// so that only plugin_view.cpp depends on the object's fields.
 struct PluginView {
-    LoopState runState;
+    RunState runState;
     RangeView boostRange;
 };
 

@@ -2,10 +2,17 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "module_host/module_host.h"
+#include "session/change_detector.h"
 #include "session/plugin_view.h"
+#include "session/session_observer.h"
 #include "sim/world.h"
 
 namespace nimbrel_sim {
@@ -17,6 +24,9 @@ using module_host::HostError;
 class Session {
 public:
     explicit Session(std::filesystem::path defaultModule);
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    ~Session();
 
     sim::World& world() { return world_; }
     const sim::World& world() const { return world_; }
@@ -33,12 +43,36 @@ public:
     // holds none, or one of another class than NimbrelPlugin.
     std::optional<PluginView> pluginView() const;
 
+    // --- observers, which the session owns ---
+    // Prints every SDK call the module makes, as it makes it.
+    void traceCalls(std::ostream& out);
+    // Adds an observer that the change detector feeds; the first one starts
+    // the detector, with the state as it is as the start.
+    template <class Observer, class... Arguments>
+    Observer& observe(Arguments&&... arguments) {
+        auto observer = std::make_unique<Observer>(std::forward<Arguments>(arguments)...);
+        Observer& added = *observer;
+        detector().addObserver(added);
+        observers_.push_back(std::move(observer));
+        return added;
+    }
+    // After each command: the observers see what it changed.
+    void afterCommand();
+    // A command worth pointing at, for the observers that show commands.
+    void mark(const std::string& label);
+    // The world calls no observer any more: the host leaves quietly.
+    void stopObserving();
+
 private:
+    ChangeDetector& detector();
+
     // Declared first: the world outlives the module and the plug-in object,
     // which hold pieces of it.
     sim::World world_;
     std::filesystem::path defaultModule_;
     module_host::ModuleHost module_;
+    std::optional<ChangeDetector> detector_;
+    std::vector<std::unique_ptr<SessionObserver>> observers_;
 };
 
 }  // namespace nimbrel_sim

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,7 +25,7 @@ std::string_view seenText(Seen seen);
 
 // "off", "on", or "switched off, stops at its next tick" while the loop
 // runs on to the tick that ends it.
-std::string loopStateText(LoopState state);
+std::string loopStateText(RunState state);
 
 // The range the plug-in holds, in percent, beside the text of the variable it
 // was read from when there is one: range 75-100 % (nimbrel_boost_range "(75,100)").
@@ -35,5 +36,7 @@ std::string rangeText(const RangeView& range, std::string_view variableText);
 // The range variable's text, quoted and cut as rangeText shows it, or an
 // empty string while no such variable exists.
 std::string rangeVariableText(sim::World& world);
+// The same of the variable's text, or of none.
+std::string rangeVariableText(const std::optional<std::string>& value);
 
 }  // namespace nimbrel_sim

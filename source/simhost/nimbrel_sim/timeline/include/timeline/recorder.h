@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "session/plugin_view.h"
+#include "session/session_observer.h"
 #include "session/wording.h"
 #include "sim/world.h"
 
@@ -79,53 +80,32 @@ struct RecordedRun {
     std::vector<Mark> marks;
 };
 
-// Collects what a run did, for the timeline picture, at a cost that grows
-// with the calls and the changes rather than with cars times calls.
-//
-// A car changes either by a command, which says which car it touched, or by
-// the module's flag setters, whose call record names the car; so only those
-// cars are read again, besides the context, which is a few fields. A call's
-// record comes before its effects, so what the calls of an instant left is
-// read when the next instant's first call or the next command comes, and
-// dated back to that instant. Fills change only by commands, flags and the
-// plug-in's state only inside calls into the module, so every change is seen
-// at the instant it happened. The one exception would be a change a timer
-// callback makes before its first SDK call while calls of an earlier instant
-// are still unsettled: it would count from that earlier instant. The plug-in
-// makes such a change (stopping its loop) only in the first tick after a
-// command, when every call has been settled.
-class TimelineRecorder {
+// Collects what a run did, for the timeline picture, from what the change
+// detector finds after each timer callback and each command: a change is
+// dated to the instant of the callback or the command that made it, and the
+// cost grows with the changes rather than with the cars times the calls.
+class TimelineRecorder : public SessionObserver {
 public:
-    explicit TimelineRecorder(std::string name);
+    // Starts the run with the session's state as it is.
+    TimelineRecorder(std::string name, Session& session);
 
-    // Before a command changes the world.
-    void settle(Session& session);
-    // From the call observer, as the module makes a call.
-    void callObserved(Session& session, const sim::CallRecord& record);
-    // From a command that changed one car.
-    void carChanged(int index);
-    // After a command; reads every car once the world has replaced them.
-    void sampleNow(Session& session);
-    void mark(sim::Micros at, std::string label);
+    void contextChanged(const Comparison& comparison) override;
+    void carsReplaced(const Comparison& comparison, const std::vector<WatchedCar>& cars) override;
+    void carChanged(const Comparison& comparison, int index, const WatchedCar& before,
+                    const WatchedCar& now) override;
+    void marked(sim::Micros at, const std::string& label) override;
 
+    // Ends the run with the state the session ended in, which a host fault
+    // may have left unobserved.
     RecordedRun finish(Session& session);
 
 private:
-    void readContext(Session& session, sim::Micros at);
-    void readCar(Session& session, int index, sim::Micros at);
+    void readCars(const std::vector<WatchedCar>& cars, sim::Micros at);
     void readEveryCar(Session& session, sim::Micros at);
 
     RecordedRun run_;
     sim::Micros start_ = 0;
-    bool started_ = false;
-    // The instant of the calls not read yet, and the cars they were made on.
-    std::optional<sim::Micros> unsettledInstant_;
-    std::vector<int> calledCars_;
-    std::vector<int> changedCars_;
-    // The cars the lanes last saw: the world's first, which has none, until
-    // it replaces them.
-    std::uint64_t carsGeneration_ = 0;
-    int carCount_ = 0;
+    int carCount_ = 0;  // of the cars the lanes last saw
 };
 
 }  // namespace nimbrel_sim
