@@ -1,3 +1,4 @@
+// The registry of live plug-in objects that late callbacks ask before they touch one.
 #include "liveness_token.h"
 
 namespace nimbrel {

@@ -1,3 +1,4 @@
+// A serial that tells a late callback whether its plug-in object still lives.
 #pragma once
 
 #include <cstdint>

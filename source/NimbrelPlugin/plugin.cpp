@@ -1,3 +1,4 @@
+// The plug-in: descriptor, entry points, console variables, range parser, hiding loop.
 #include "plugin.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// The plug-in object that hides cars whose boost fill lies in the range, offline.
 #pragma once
 
 #include <cstddef>

@@ -1,7 +1,7 @@
-#pragma once
-
 // Symbols of the SDK library itself: exported while the library is built,
 // imported by everything that links against it.
+#pragma once
+
 #if defined(_WIN32)
 #if defined(BAKKESMOD_SDK_BUILD)
 #define BAKKESMOD_SDK_API __declspec(dllexport)

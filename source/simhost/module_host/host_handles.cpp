@@ -1,3 +1,4 @@
+// How the host fills a plug-in object's handles before onLoad.
 #include "module_host/host_handles.h"
 
 namespace module_host {

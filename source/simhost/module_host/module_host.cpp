@@ -1,3 +1,4 @@
+// The host's side of the module boundary, as the game's host does it.
 #include "module_host/module_host.h"
 
 #include <cstdio>

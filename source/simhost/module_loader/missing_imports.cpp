@@ -1,3 +1,4 @@
+// Reads a Windows module's import table, without running it, for what the SDK lacks.
 #include "missing_imports.h"
 
 #include <cstddef>

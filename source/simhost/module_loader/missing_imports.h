@@ -1,3 +1,4 @@
+// What a Windows module imports that the loaded SDK does not export.
 #pragma once
 
 #include <filesystem>

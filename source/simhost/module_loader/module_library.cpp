@@ -1,3 +1,4 @@
+// Opening a library and finding its symbols, on Windows and on POSIX systems.
 #include "module_loader/module_library.h"
 
 #include <stdexcept>

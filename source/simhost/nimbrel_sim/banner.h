@@ -1,3 +1,4 @@
+// The prompt's greeting line.
 #pragma once
 
 #include <filesystem>

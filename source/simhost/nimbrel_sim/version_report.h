@@ -1,3 +1,4 @@
+// What --version prints.
 #pragma once
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// The simulated SDK's list of an event's cars.
 #include "bakkesmod/wrappers/ArrayWrapper.h"
 
 #include "sdk_internal.h"

@@ -1,3 +1,4 @@
+// The simulated SDK's console variables and timers.
 #include "bakkesmod/wrappers/CVarManagerWrapper.h"
 #include "bakkesmod/wrappers/CVarWrapper.h"
 #include "sdk_internal.h"

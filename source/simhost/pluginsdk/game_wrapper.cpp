@@ -1,3 +1,4 @@
+// The simulated SDK's game wrapper and server.
 #include "bakkesmod/wrappers/GameWrapper.h"
 
 #include <cmath>

@@ -1,6 +1,5 @@
-#pragma once
-
 // What the simulated wrappers share, and no one else sees.
+#pragma once
 
 #include <array>
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The counted special members that every simulated wrapper value shares.
 #pragma once
 
 // The special members of a wrapper value type, which count each value made

@@ -1,3 +1,4 @@
+// The names of the host's own choices, as the command line takes them.
 #include "sim/host_behaviour.h"
 
 namespace sim {

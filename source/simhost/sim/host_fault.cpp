@@ -1,3 +1,4 @@
+// How a host fault is written.
 #include "sim/host_fault.h"
 
 #include "sim/clock.h"

@@ -1,3 +1,4 @@
+// How a call record is written in the trace.
 #include "sim/instrumentation.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The simulated game world: its cars, clock, timers and console variables.
 #include "sim/world.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// The plug-in base class's members, which the SDK library defines.
 #include "bakkesmod/plugin/bakkesmodplugin.h"
 
 #include <utility>

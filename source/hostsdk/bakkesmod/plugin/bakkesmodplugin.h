@@ -1,3 +1,4 @@
+// The base class of every plug-in object, and the host handles it carries.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// What a module exports for the host to find, check and create its plug-in.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The base of the SDK's handles to the game's actors.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The SDK's view of one of the game's actor lists.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The SDK's handle to a car's boost component.
 #pragma once
 
 #include "bakkesmod/wrappers/ActorWrapper.h"

@@ -1,3 +1,4 @@
+// The SDK's handle to the host's console variables and timers.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The SDK's handle to one console variable.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The SDK's handle to a car, with its boost and its two hidden flags.
 #pragma once
 
 #include "bakkesmod/wrappers/BoostWrapper.h"

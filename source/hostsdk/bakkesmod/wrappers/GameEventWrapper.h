@@ -1,3 +1,4 @@
+// The SDK's handle to a game event.
 #pragma once
 
 #include "bakkesmod/wrappers/ActorWrapper.h"

@@ -1,3 +1,4 @@
+// The SDK's handle to the game as a whole: the kind of game, and its event.
 #pragma once
 
 #include <cstdint>

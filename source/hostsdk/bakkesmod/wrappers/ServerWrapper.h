@@ -1,3 +1,4 @@
+// The SDK's handle to the server side of a match, which lists its cars.
 #pragma once
 
 #include "bakkesmod/wrappers/ArrayWrapper.h"

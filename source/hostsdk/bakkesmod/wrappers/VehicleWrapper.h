@@ -1,3 +1,4 @@
+// The SDK's handle to a vehicle, the base of a car.
 #pragma once
 
 #include "bakkesmod/wrappers/ActorWrapper.h"

@@ -1,3 +1,4 @@
+// Plays a script in a fresh session, line by line, and leaves as a host does.
 #include "script/runner.h"
 
 #include <exception>

@@ -1,3 +1,4 @@
+// The lines that --events prints, from the changes the detector reports.
 #include "session/event_log.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// What show prints: the session's facts and the table of its cars.
 #include "session/show.h"
 
 #include "session/session.h"

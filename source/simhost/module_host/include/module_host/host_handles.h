@@ -1,3 +1,4 @@
+// How the host fills a plug-in object's handles before onLoad.
 #pragma once
 
 #include "bakkesmod/plugin/bakkesmodplugin.h"

@@ -1,3 +1,4 @@
+// The host's side of the module boundary: open, check, load, release, unload.
 #pragma once
 
 #include <filesystem>

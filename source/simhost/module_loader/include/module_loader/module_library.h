@@ -1,3 +1,4 @@
+// A module file opened as the platform opens a library.
 #pragma once
 
 #include <cstring>

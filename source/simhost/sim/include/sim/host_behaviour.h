@@ -1,3 +1,4 @@
+// The choices a host makes for itself, which a plug-in must survive.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The record of a call that a real host would punish.
 #pragma once
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// The list of SDK calls and wrapper values, counted and traced.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// The simulated game world behind the SDK: cars, game, timers, console variables.
 #pragma once
 
 #include <cstdint>

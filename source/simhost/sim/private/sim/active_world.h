@@ -1,6 +1,5 @@
-#pragma once
-
 // The world that exists, for the SDK library's own code only.
+#pragma once
 
 #include "sim/world.h"
 
