@@ -61,7 +61,7 @@ void EventLog::contextChanged(const Comparison& comparison) {
     if (!now.nimbrel())
         return;
     if (!before.nimbrel() || now.runState != before.runState)
-        line("plug-in " + loopStateText(now.runState));
+        line("plug-in " + runStateText(now.runState));
     if (!before.nimbrel() || !sameRange(now.range, before.range))
         line(rangeText(session_.world(), now.range));
 }

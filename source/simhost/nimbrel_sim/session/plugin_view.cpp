@@ -11,7 +11,7 @@ namespace nimbrel_sim {
 
 namespace {
 // A value the loop never takes reads as a loop that is not running.
-RunState loopState(RunState state) {
+RunState knownRunState(RunState state) {
     return state == Running || state == Stopping ? state : Idle;
 }
 
@@ -32,7 +32,7 @@ std::optional<PluginView> viewOf(const BakkesMod::Plugin::BakkesModPlugin& plugi
     if (!isNimbrelPlugin(plugin))
         return std::nullopt;
     const auto& nimbrel = static_cast<const NimbrelPlugin&>(plugin);
-    return PluginView{loopState(nimbrel.runState),
+    return PluginView{knownRunState(nimbrel.runState),
                       {nimbrel.boostRange.lower, nimbrel.boostRange.upper}};
 }
 

@@ -30,7 +30,7 @@ std::string pluginText(Session& session) {
         case PluginPresence::Nimbrel:
             break;
     }
-    return loopStateText(context.runState) + "; " + rangeText(session.world(), context.range);
+    return runStateText(context.runState) + "; " + rangeText(session.world(), context.range);
 }
 
 std::string fillText(float fill) {

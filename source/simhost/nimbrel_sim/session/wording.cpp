@@ -26,7 +26,7 @@ std::string_view seenText(Seen seen) {
     return "seen as ?";
 }
 
-std::string loopStateText(RunState state) {
+std::string runStateText(RunState state) {
     switch (state) {
         case Idle:
             return "off";

@@ -25,7 +25,7 @@ std::string_view seenText(Seen seen);
 
 // "off", "on", or "switched off, stops at its next tick" while the loop
 // runs on to the tick that ends it.
-std::string loopStateText(RunState state);
+std::string runStateText(RunState state);
 
 // The range the plug-in holds, in percent, beside the text of the variable it
 // was read from when there is one: range 75-100 % (nimbrel_boost_range "(75,100)").

@@ -15,7 +15,10 @@ namespace nimbrel_sim {
 
 class Session;
 
-// Where the plug-in stands, as far as a timeline cares.
+// Where the plug-in stands, as far as the strip draws it: worked out from the
+// detector's one reading (what the host holds, and the RunState of a
+// NimbrelPlugin), with a loop that runs and one that stops at its next tick
+// drawn alike.
 enum class PluginPhase : std::uint8_t {
     NotLoaded,  // no library open
     Released,   // library open, no plug-in object
