@@ -140,11 +140,9 @@ private:
                     what += " (hidden2 " + std::to_string(flags.first) + ", hiddenSelf " +
                             std::to_string(flags.second) + ")";
                 }
-                const bool hidden = seen == Seen::Hidden;
                 lane_.hiddenSpans.push_back(
                     {{layout_.x(from), layout_.x(to), what + " " + during(from, to)},
-                     hidden ? &hiddenLook : &halfHiddenLook});
-                (hidden ? lane_.hidden : lane_.halfHidden) = true;
+                     seen == Seen::Hidden ? &hiddenLook : &halfHiddenLook});
             });
     }
 

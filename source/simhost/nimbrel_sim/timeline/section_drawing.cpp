@@ -88,9 +88,8 @@ void drawHiddenSpans(const Section& section, const LaneLayout& lane, double top)
                          hidden.span.tooltip);
         section.svg.rect(hidden.span.left, top + laneHeight - 5, width, 5,
                          fillStyle(hidden.look->colour));
+        (hidden.look == &hiddenLook ? section.shown.hidden : section.shown.halfHidden) = true;
     }
-    section.shown.hidden = section.shown.hidden || lane.hidden;
-    section.shown.halfHidden = section.shown.halfHidden || lane.halfHidden;
 }
 
 void drawGrid(const Section& section, std::size_t car) {

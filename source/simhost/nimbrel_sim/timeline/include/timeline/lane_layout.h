@@ -55,8 +55,6 @@ struct LaneLayout {
     std::vector<Band> bands;
     std::string bandEdges;  // path data
     std::vector<HiddenSpan> hiddenSpans;
-    bool hidden = false;
-    bool halfHidden = false;
     // The fill's step line, as path data: solid while the car is in the
     // list, dotted while the list holds a null in its place.
     std::string solidLine;
