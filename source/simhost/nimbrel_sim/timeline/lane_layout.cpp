@@ -38,6 +38,16 @@ struct OffScaleLabel {
     std::string shortText;
 };
 
+// How the fill's step line shows a sample: a null car's line is dotted; a car
+// without a boost component, or with a NaN fill, has none.
+enum class LineStyle { None, Solid, Dotted };
+
+LineStyle lineStyleOf(const std::optional<CarState>& state) {
+    if (!state || !state->hasBoost || std::isnan(state->fill))
+        return LineStyle::None;
+    return state->present ? LineStyle::Solid : LineStyle::Dotted;
+}
+
 // Lays out one lane: first the lines, each taking its room in the lane,
 // then the labels in the room the lines left.
 class LanePlanner {
@@ -146,18 +156,14 @@ private:
             });
     }
 
-    // A step line: a fill holds until the script changes it. A null car's
-    // line is dotted; a car without a boost component, or with a NaN fill,
-    // has none.
+    // A step line: a fill holds until the script changes it.
     void placeFillLine() {
-        enum class Style { None, Solid, Dotted } previous = Style::None;
+        LineStyle previous = LineStyle::None;
         double previousY = 0;
         forEachSample(samples_, run_.end,
                       [&](sim::Micros from, sim::Micros to, const std::optional<CarState>& state) {
-                          Style style = Style::None;
-                          if (state && state->hasBoost && !std::isnan(state->fill))
-                              style = state->present ? Style::Solid : Style::Dotted;
-                          if (style == Style::None) {
+                          const LineStyle style = lineStyleOf(state);
+                          if (style == LineStyle::None) {
                               previous = style;
                               return;
                           }
@@ -165,7 +171,7 @@ private:
                           const double right = layout_.x(to);
                           const double y = layout_.fillY(car_, state->fill);
                           std::string& data =
-                              style == Style::Solid ? lane_.solidLine : lane_.dottedLine;
+                              style == LineStyle::Solid ? lane_.solidLine : lane_.dottedLine;
                           if (style == previous) {
                               data += "V" + px(y) + "H" + px(right);
                               rooms_.takeLine({left - 1.5, left + 1.5, std::min(y, previousY) - 1.5,
@@ -283,9 +289,7 @@ private:
         forEachRun<bool>(
             samples_, run_.end,
             [](const std::optional<CarState>& state) {
-                return state && !state->present && state->hasBoost && !std::isnan(state->fill)
-                           ? std::optional(true)
-                           : std::nullopt;
+                return lineStyleOf(state) == LineStyle::Dotted ? std::optional(true) : std::nullopt;
             },
             [&](sim::Micros from, sim::Micros to, bool) {
                 if (!nullNoted) {
