@@ -170,6 +170,20 @@ INSTANTIATE_TEST_SUITE_P(Ranges, Band,
                              return "Range" + name;
                          });
 
+// A range of one fill above a full tank lies off the lane's scale: its band
+// keeps to the lane's top rather than reaching over the lane above.
+TEST(LaneLooks, ABandOfOneFillOffTheScaleStaysInsideTheLane) {
+    const Picture picture(
+        renderTimelineSvg({oneLane({flagged(0, 0)}, {1.5f, 1.5f}, "\"(150,150)\"")}));
+    const auto band =
+        std::find_if(picture.rects.begin(), picture.rects.end(),
+                     [](const Rect& rect) { return rect.title.starts_with("active range "); });
+    ASSERT_NE(band, picture.rects.end());
+    const Rect lane = laneOf(picture);
+    EXPECT_NEAR(band->y, lane.y, 0.05);
+    EXPECT_NEAR(band->height, minimumBandHeight, 0.05);
+}
+
 // The band's spans, by their tooltips, in drawing order.
 std::vector<std::string> bandSpans(const Picture& picture) {
     std::vector<std::string> spans;
