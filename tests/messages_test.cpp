@@ -27,6 +27,8 @@ TEST(WrapMessage, BreaksAtSpacesAndIndentsWhatGoesOn) {
              Case{"fits", 20, "fits"},
              Case{"exactly twenty bytes", 20, "exactly twenty bytes"},
              Case{"aaaa bbbb cccc dddd eeee", 20, "aaaa bbbb cccc dddd\n  eeee"},
+             // A line may take every column.
+             Case{"aaaa bbbb cccc ddddd eeee", 20, "aaaa bbbb cccc ddddd\n  eeee"},
              Case{"aaaa bbbb cccc dddd eeee ffff gggg hhhh", 20,
                   "aaaa bbbb cccc dddd\n  eeee ffff gggg\n  hhhh"},
              // A word wider than a line stands alone, whole.
