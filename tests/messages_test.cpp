@@ -83,4 +83,33 @@ TEST(Messages, WrapOnlyWhereTheyAreGivenAWidth) {
     EXPECT_EQ(noWidth.str(), message + "\n");
 }
 
+// A stream's text reaches the screen only when the stream is flushed, as
+// standard output's does; standard error's goes there at once.
+class HeldUntilFlushed : public std::stringbuf {
+public:
+    explicit HeldUntilFlushed(std::string& screen) : screen_(screen) {}
+
+protected:
+    int sync() override {
+        screen_ += str();
+        str("");
+        return 0;
+    }
+
+private:
+    std::string& screen_;
+};
+
+TEST(Messages, ComeAfterWhatStandardOutputHoldsSoFar) {
+    std::string screen;
+    HeldUntilFlushed held(screen);
+    std::ostream out(&held);
+    std::ostringstream err;
+    out << "-- match.nsim:3 at 0.000000 s --\n";
+    Messages(out, err).say("match.nsim:4: warning: a fill of 85 is 8500 %");
+    screen += err.str();
+    EXPECT_EQ(screen,
+              "-- match.nsim:3 at 0.000000 s --\nmatch.nsim:4: warning: a fill of 85 is 8500 %\n");
+}
+
 }  // namespace
