@@ -147,6 +147,23 @@ TEST_F(Detected, FollowsTheCarsThatReplacedTheOld) {
     EXPECT_EQ(told(), (Changes{"100001 cars 1", "200001 car 0 00 to 00", "300000 car 0 00 to 11"}));
 }
 
+// A command that replaces the cars and then runs the clock: the callbacks
+// of that run find the old cars gone, and the new ones are told of as the
+// command ends.
+TEST_F(Detected, NoCarOfACallbackAfterTheCarsWereReplaced) {
+    command([](sim::World& world) { world.setCarCount(2); });
+    told();
+    command([](sim::World& world) {
+        world.setCarCount(2);
+        world.schedule(5, [&world](GameWrapper*) {
+            world.car(1).hidden2 = 1;
+            world.car(1).hiddenSelf = 1;
+        });
+        world.advance(10);
+    });
+    EXPECT_EQ(told(), Changes{"10 cars 2"});
+}
+
 // The module leaves the cars as they were; its timers go with it.
 TEST_F(Detected, TheModuleUnloaded) {
     loadedMatch();

@@ -27,6 +27,8 @@ TEST(WrapMessage, BreaksAtSpacesAndIndentsWhatGoesOn) {
              Case{"fits", 20, "fits"},
              Case{"exactly twenty bytes", 20, "exactly twenty bytes"},
              Case{"aaaa bbbb cccc dddd eeee", 20, "aaaa bbbb cccc dddd\n  eeee"},
+             // A line may take every column.
+             Case{"aaaa bbbb cccc ddddd eeee", 20, "aaaa bbbb cccc ddddd\n  eeee"},
              Case{"aaaa bbbb cccc dddd eeee ffff gggg hhhh", 20,
                   "aaaa bbbb cccc dddd\n  eeee ffff gggg\n  hhhh"},
              // A word wider than a line stands alone, whole.
@@ -79,6 +81,35 @@ TEST(Messages, WrapOnlyWhereTheyAreGivenAWidth) {
     std::ostringstream noWidth;
     Messages(out, noWidth, [] { return std::optional<std::size_t>(); }).say(message);
     EXPECT_EQ(noWidth.str(), message + "\n");
+}
+
+// A stream's text reaches the screen only when the stream is flushed, as
+// standard output's does; standard error's goes there at once.
+class HeldUntilFlushed : public std::stringbuf {
+public:
+    explicit HeldUntilFlushed(std::string& screen) : screen_(screen) {}
+
+protected:
+    int sync() override {
+        screen_ += str();
+        str("");
+        return 0;
+    }
+
+private:
+    std::string& screen_;
+};
+
+TEST(Messages, ComeAfterWhatStandardOutputHoldsSoFar) {
+    std::string screen;
+    HeldUntilFlushed held(screen);
+    std::ostream out(&held);
+    std::ostringstream err;
+    out << "-- match.nsim:3 at 0.000000 s --\n";
+    Messages(out, err).say("match.nsim:4: warning: a fill of 85 is 8500 %");
+    screen += err.str();
+    EXPECT_EQ(screen,
+              "-- match.nsim:3 at 0.000000 s --\nmatch.nsim:4: warning: a fill of 85 is 8500 %\n");
 }
 
 }  // namespace

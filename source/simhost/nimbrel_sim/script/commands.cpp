@@ -208,7 +208,7 @@ struct Subcommand {
     throw ScriptError("usage: " + std::string(usage));
 }
 
-void expectFlags(const Arguments& args, const Subcommand& expectation, std::uint32_t flag) {
+void expectFlags(const Arguments& args, const Subcommand& expectation, Seen wanted) {
     if (args.count() < 2)
         usageError(expectation.usage);
     std::vector<int> indexes;
@@ -217,10 +217,10 @@ void expectFlags(const Arguments& args, const Subcommand& expectation, std::uint
     }
     for (const int index : indexes) {
         const sim::Car& car = args.world().car(index);
-        if (car.hidden2 == flag && car.hiddenSelf == flag)
+        const Seen seen = seenOf(car.hidden2, car.hiddenSelf);
+        if (seen == wanted)
             continue;
         const std::string name = std::to_string(index);
-        const Seen seen = seenOf(car.hidden2, car.hiddenSelf);
         // Which flag is set is the module's business; `show` gives both.
         throw ExpectationFailure(
             "expected car " + name + " " + std::string(expectation.name) + ", got " +
@@ -232,11 +232,11 @@ void expectFlags(const Arguments& args, const Subcommand& expectation, std::uint
 }
 
 void expectHidden(const Arguments& args, const Subcommand& expectation) {
-    expectFlags(args, expectation, 1);
+    expectFlags(args, expectation, Seen::Hidden);
 }
 
 void expectShown(const Arguments& args, const Subcommand& expectation) {
-    expectFlags(args, expectation, 0);
+    expectFlags(args, expectation, Seen::Shown);
 }
 
 // Far more timers than a module would ever leave pending.

@@ -63,7 +63,7 @@ void EventLog::contextChanged(const Comparison& comparison) {
     if (!before.nimbrel() || now.runState != before.runState)
         line("plug-in " + runStateText(now.runState));
     if (!before.nimbrel() || !sameRange(now.range, before.range))
-        line(rangeText(session_.world(), now.range));
+        line(rangeText(now));
 }
 
 void EventLog::carsReplaced(const Comparison& /*comparison*/, const std::vector<WatchedCar>& cars) {

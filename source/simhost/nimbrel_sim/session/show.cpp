@@ -30,7 +30,7 @@ std::string pluginText(Session& session) {
         case PluginPresence::Nimbrel:
             break;
     }
-    return runStateText(context.runState) + "; " + rangeText(session.world(), context.range);
+    return runStateText(context.runState) + "; " + rangeText(context);
 }
 
 std::string fillText(float fill) {

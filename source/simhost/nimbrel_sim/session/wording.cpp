@@ -1,6 +1,7 @@
 // The words for the game kinds, the cars' looks, the loop's state and the range.
 #include "session/wording.h"
 
+#include "session/watched_state.h"
 #include "text/percent.h"
 #include "text/quoting.h"
 
@@ -54,8 +55,8 @@ std::string rangeText(const RangeView& range, std::string_view variableText) {
     return text;
 }
 
-std::string rangeText(sim::World& world, const RangeView& range) {
-    return rangeText(range, rangeVariableText(world));
+std::string rangeText(const WatchedContext& context) {
+    return rangeText(context.range, rangeVariableText(context.rangeVariable));
 }
 
 }  // namespace nimbrel_sim

@@ -11,6 +11,8 @@
 
 namespace nimbrel_sim {
 
+struct WatchedContext;
+
 // The words that `show` and --events share, so that both say one thing alike.
 
 // "no game", "offline match", ...: the list of game kinds holds the words.
@@ -28,8 +30,9 @@ std::string_view seenText(Seen seen);
 std::string runStateText(RunState state);
 
 // The range the plug-in holds, in percent, beside the text of the variable it
-// was read from when there is one: range 75-100 % (nimbrel_boost_range "(75,100)").
-std::string rangeText(sim::World& world, const RangeView& range);
+// was read from when there is one, as `context` read them: range 75-100 %
+// (nimbrel_boost_range "(75,100)").
+std::string rangeText(const WatchedContext& context);
 // The same with the variable's text as rangeVariableText gave it, or none
 // when that is empty.
 std::string rangeText(const RangeView& range, std::string_view variableText);
