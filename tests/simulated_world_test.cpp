@@ -339,6 +339,22 @@ TEST(Instrumentation, EveryKindHasItsOwnCounterAndName) {
     EXPECT_EQ(names.count(""), 0u);
 }
 
+// A trace line shows the number of a call that carries one (a flag, an
+// index, a delay, a value read) and no number for the others.
+TEST(Instrumentation, ATraceLineShowsTheNumberOfTheCallsThatCarryOne) {
+    using sim::Call;
+    const std::set<Call> carryANumber{
+        Call::IsInGame,   Call::IsInOnlineGame, Call::IsInFreeplay, Call::IsInCustomTraining,
+        Call::SetTimeout, Call::Count,          Call::Get,          Call::GetPercentBoostFull,
+        Call::SetHidden2, Call::SetbHiddenSelf, Call::GetBoolValue,
+    };
+    for (const Call call : sim::allCalls) {
+        const std::string line = sim::formatCallRecord({1'500'000, call, {}, 7, {}});
+        const std::string name(sim::callName(call));
+        EXPECT_EQ(line, "1.500000 " + name + (carryANumber.contains(call) ? " 7" : ""));
+    }
+}
+
 TEST(SimulatedWorldLifetime, OnlyOneWorldIsActiveAtATime) {
     {
         World world;
