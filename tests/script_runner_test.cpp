@@ -102,7 +102,7 @@ TEST(PromptSession, EndsAtAHostFaultThatTheModuleSwallowed) {
     const ScriptOutcome outcome = runScript({"<stdin>", lines}, settings, out, err);
 
     EXPECT_EQ(outcome.status, rejected);
-    EXPECT_EQ(err.str(), "<stdin>:5: 3.100000: the module called SetHidden2 on a null car\n");
+    EXPECT_EQ(err.str(), "<stdin>:5: 3.1 s: the module called SetHidden2 on a null car\n");
     EXPECT_EQ(lines.read(), 5u) << "the session read on past the fault";
     EXPECT_EQ(out.str(), "");
 }

@@ -44,7 +44,7 @@ std::string timersText(const sim::World& world) {
     constexpr std::size_t listed = 6;
     std::string text = std::to_string(due.size()) + " pending, due at";
     for (std::size_t index = 0; index < due.size() && index < listed; ++index) {
-        text += ' ' + sim::clockText(due[index]);
+        text += (index == 0 ? " " : ", ") + sim::secondsText(due[index]);
     }
     if (due.size() > listed)
         text += " and " + std::to_string(due.size() - listed) + " more";
