@@ -1039,10 +1039,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  "bost 0 0.5\rexpect timers 1\r\x04",
                                  {"<stdin>:1: unknown command \"bost\"",
                                   "<stdin>:2: expected 1 pending timer"}},
-                    EndOfSession{
-                        "RefusedLoad",
-                        "load no-such-module\rshow\r\x04",
-                        {"<stdin>:1: cannot load the module", "-- <stdin>:2 at 0 s --"}}),
+                    EndOfSession{"RefusedLoad",
+                                 "load no-such-module\rshow\r\x04",
+                                 {"<stdin>:1: cannot load the module", "-- <stdin>:2 at 0 s --"}}),
     [](const testing::TestParamInfo<EndOfSession>& info) { return info.param.name; });
 
 // quit and exit end the session as Ctrl-D does; the lines typed after them

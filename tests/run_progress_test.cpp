@@ -23,10 +23,8 @@ TEST(ProgressText, GivesTheClockReachedTheClockWantedAndTheShareDone) {
     for (const Case& c : {
              Case{0, 0, 100'000'000, "clock 0 s of 100 s (0.0 %)"},
              // The share is of this run, not of the clock since 0.
-             Case{10'000'000, 55'000'000, 110'000'000,
-                  "clock 55 s of 110 s (45.0 %)"},
-             Case{0, 12'345'678'900, 100'000'000'000,
-                  "clock 12345.6789 s of 100000 s (12.3 %)"},
+             Case{10'000'000, 55'000'000, 110'000'000, "clock 55 s of 110 s (45.0 %)"},
+             Case{0, 12'345'678'900, 100'000'000'000, "clock 12345.6789 s of 100000 s (12.3 %)"},
              // Cut, not rounded: 100 % only at the end.
              Case{0, 99'990'000, 100'000'000, "clock 99.99 s of 100 s (99.9 %)"},
              Case{0, 100'000'000, 100'000'000, "clock 100 s of 100 s (100.0 %)"},

@@ -202,8 +202,7 @@ TEST(LaneLooks, TheBandLeavesOutTheTimeWithoutTheCar) {
         {oneLane({flagged(0, 0), std::nullopt, flagged(0, 0)}, {0.4f, 0.6f}, "\"(40,60)\"")}));
     const std::string range = "active range 40-60 % (nimbrel_boost_range \"(40,60)\") ";
     EXPECT_EQ(bandSpans(picture),
-              (std::vector<std::string>{range + "from 0 s to 1 s",
-                                        range + "from 2 s to 3 s"}));
+              (std::vector<std::string>{range + "from 0 s to 1 s", range + "from 2 s to 3 s"}));
 }
 
 // The left and right ends of the horizontal strokes of the one path drawn

@@ -14,18 +14,29 @@ namespace nimbrel_sim {
 
 namespace {
 
-// Seconds between labelled ticks: a 1-2-5 step giving at most about a dozen.
-double tickStep(double total) {
-    for (double decade = 0.001;; decade *= 10) {
+// Seconds between labelled ticks, a 1-2-5 step giving at most about a dozen
+// from a microsecond, the clock's own step, up; and the decimals that write
+// every tick of that step.
+struct TickStep {
+    double seconds;
+    int decimals;
+};
+
+TickStep tickStep(double total) {
+    for (int exponent = -6;; ++exponent) {
+        // Exact powers of ten, rounded once, rather than a product that
+        // drifts from one decade to the next.
+        const double decade =
+            exponent < 0 ? 1.0 / std::pow(10.0, -exponent) : std::pow(10.0, exponent);
         for (const double step : {1.0, 2.0, 5.0}) {
             if (total / (step * decade) <= 12)
-                return step * decade;
+                return {step * decade, std::max(0, -exponent)};
         }
     }
 }
 
-std::string tickLabel(double at, double step) {
-    return formatNumber(step >= 1 ? "%.0f s" : step >= 0.1 ? "%.1f s" : "%.2f s", at);
+std::string tickLabel(double at, int decimals) {
+    return formatNumber(("%." + std::to_string(decimals) + "f s").c_str(), at);
 }
 
 }  // namespace
@@ -39,7 +50,7 @@ SectionLayout::SectionLayout(const RecordedRun& run, double plotLeft, bool title
       plotLeft_(plotLeft),
       plotWidth_(plotRight - plotLeft),
       clockStoodStill_(run.end == 0),
-      end_(std::max<sim::Micros>(run.end, 1'000'000)),
+      end_(std::max<sim::Micros>(run.end, 1)),
       lanes_(clockStoodStill_ ? 0 : run.cars.size()),
       markColumns_(plotLeft, plotRight) {
     marksTop_ = (titled ? titleHeight : 0) + 6;
@@ -107,13 +118,13 @@ void SectionLayout::placeGroups() {
 
 void SectionLayout::placeTicks() {
     const double total = static_cast<double>(end_) / 1e6;
-    const double step = tickStep(total);
+    const TickStep step = tickStep(total);
     for (int tick = 0;; ++tick) {
-        const double at = tick * step;
-        if (at > total + step * 1e-9)
+        const double at = tick * step.seconds;
+        if (at > total + step.seconds * 1e-9)
             break;
         ticks_.push_back(
-            {x(static_cast<sim::Micros>(std::llround(at * 1e6))), tickLabel(at, step)});
+            {x(static_cast<sim::Micros>(std::llround(at * 1e6))), tickLabel(at, step.decimals)});
     }
 }
 

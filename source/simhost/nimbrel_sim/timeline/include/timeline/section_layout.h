@@ -103,7 +103,7 @@ public:
     double plotLeft() const { return plotLeft_; }
     double plotWidth() const { return plotWidth_; }
 
-    // Where an instant lies: the plot spans the run, and at least a second.
+    // Where an instant lies: the plot spans the run, however short.
     double x(sim::Micros at) const {
         return plotLeft_ + plotWidth_ * static_cast<double>(at) / static_cast<double>(end_);
     }
