@@ -65,16 +65,16 @@ TEST(Ciede2000, AgreesWithThePublishedTestData) {
 RecordedRun everyContext() {
     RecordedRun run;
     run.name = "colours.nsim";
-    const PluginPhase phases[] = {PluginPhase::NotLoaded, PluginPhase::Released, PluginPhase::Off,
-                                  PluginPhase::On};
+    const PluginState states[] = {PluginState::NotLoaded, PluginState::NoObject,
+                                  PluginState::OtherClass, PluginState::Off, PluginState::On};
     sim::Micros at = 0;
     sim::Micros acting = 0;
-    for (const PluginPhase phase : phases) {
+    for (const PluginState state : states) {
         for (const sim::GameKindWords& kind : sim::gameKinds) {
             for (const bool event : {true, false}) {
-                if (phase == PluginPhase::On && kind.kind == sim::GameKind::OfflineMatch && event)
+                if (state == PluginState::On && kind.kind == sim::GameKind::OfflineMatch && event)
                     acting = at;
-                run.context.push_back({at, {kind.kind, event, phase, {0.4f, 0.6f}, "\"(40,60)\""}});
+                run.context.push_back({at, {kind.kind, event, state, {0.4f, 0.6f}, "\"(40,60)\""}});
                 at += 1'000'000;
             }
         }
@@ -198,9 +198,9 @@ TEST(TimelineColours, EveryStripBandAndLegendColourStandsApartFromEveryOther) {
     }
     // The fixture shows what the test is about: a hidden span over the band,
     // and at least the five kinds of game plain and hatched, the plug-in's
-    // five states, the band and the hatches of hidden and half-hidden cars.
+    // six looks, the band and the hatches of hidden and half-hidden cars.
     EXPECT_TRUE(hatchOverBand);
-    EXPECT_GE(colours.size(), 18u);
+    EXPECT_GE(colours.size(), 19u);
 
     for (auto first = colours.begin(); first != colours.end(); ++first) {
         for (auto second = std::next(first); second != colours.end(); ++second) {

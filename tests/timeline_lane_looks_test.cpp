@@ -37,7 +37,7 @@ RecordedRun oneLane(const std::vector<std::optional<CarState>>& states, RangeVie
     RecordedRun run;
     run.name = "lane.nsim";
     run.end = static_cast<sim::Micros>(states.size()) * second;
-    run.context.push_back({0, {sim::GameKind::OfflineMatch, true, PluginPhase::On, range, source}});
+    run.context.push_back({0, {sim::GameKind::OfflineMatch, true, PluginState::On, range, source}});
     std::vector<CarSample> lane;
     for (std::size_t at = 0; at < states.size(); ++at)
         lane.push_back({static_cast<sim::Micros>(at) * second, states[at]});

@@ -29,9 +29,9 @@ public:
     EventLog(Session& session, std::ostream& out);
 
     void contextChanged(const Comparison& comparison) override;
-    void carsReplaced(const Comparison& comparison, const std::vector<WatchedCar>& cars) override;
-    void carChanged(const Comparison& comparison, int index, const WatchedCar& before,
-                    const WatchedCar& now) override;
+    void carsReplaced(const Comparison& comparison, const std::vector<CarState>& cars) override;
+    void carChanged(const Comparison& comparison, int index, const CarState& before,
+                    const CarState& now) override;
 
 private:
     void line(const std::string& text);

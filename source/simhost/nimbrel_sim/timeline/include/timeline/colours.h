@@ -37,7 +37,8 @@ enum class Paint : std::size_t {
     CustomTraining,
     // The plug-in row.
     ModuleNotLoaded,
-    PluginReleased,
+    NoPluginObject,
+    OtherClassPlugin,  // an object that is not a NimbrelPlugin
     PluginOff,
     Hiding,
     Waiting,
@@ -82,7 +83,8 @@ inline constexpr std::array timelineColours{
     PaintColour{Paint::Freeplay, "#c8a5d6"},
     PaintColour{Paint::CustomTraining, "#94c1b9"},
     PaintColour{Paint::ModuleNotLoaded, "#ffffff"},
-    PaintColour{Paint::PluginReleased, "#f1d7a6"},
+    PaintColour{Paint::NoPluginObject, "#f1d7a6"},
+    PaintColour{Paint::OtherClassPlugin, "#f0a050"},
     PaintColour{Paint::PluginOff, "#989dc5"},
     PaintColour{Paint::Hiding, "#73b76e"},
     PaintColour{Paint::Waiting, "#ffcc2b"},

@@ -8,30 +8,20 @@
 
 #include "session/plugin_view.h"
 #include "session/session_observer.h"
-#include "session/wording.h"
+#include "session/watched_state.h"
 #include "sim/world.h"
 
 namespace nimbrel_sim {
 
 class Session;
 
-// Where the plug-in stands, as far as the strip draws it: worked out from the
-// detector's one reading (what the host holds, and the RunState of a
-// NimbrelPlugin), with a loop that runs and one that stops at its next tick
-// drawn alike.
-enum class PluginPhase : std::uint8_t {
-    NotLoaded,  // no library open
-    Released,   // library open, no plug-in object
-    Off,        // the loop is idle
-    On,         // the loop runs (or stops at its next tick)
-};
-
-// What holds for every car at once: the game, its event and the plug-in.
+// What holds for every car at once, as the picture keeps it: the game, its
+// event and the plug-in.
 struct ContextState {
     sim::GameKind kind;
     bool eventPresent;
-    PluginPhase phase;
-    // Both meaningful while the phase is Off or On: the range, and the text
+    PluginState plugin;
+    // Both meaningful while a NimbrelPlugin is held: the range, and the text
     // of the variable it was read from, quoted and cut as people read it
     // (empty while the variable does not exist).
     RangeView range;
@@ -40,17 +30,6 @@ struct ContextState {
     // The plug-in acts on the cars: it runs, in an offline match with an event.
     bool rangeActive() const;
     bool operator==(const ContextState& other) const;
-};
-
-struct CarState {
-    bool present;
-    bool hasBoost;
-    float fill;
-    std::uint32_t hidden2;
-    std::uint32_t hiddenSelf;
-
-    Seen seen() const { return seenOf(hidden2, hiddenSelf); }
-    bool operator==(const CarState& other) const;
 };
 
 // A state that holds from `at` until the next sample of its kind, or the run's end.
@@ -93,9 +72,9 @@ public:
     TimelineRecorder(std::string name, Session& session);
 
     void contextChanged(const Comparison& comparison) override;
-    void carsReplaced(const Comparison& comparison, const std::vector<WatchedCar>& cars) override;
-    void carChanged(const Comparison& comparison, int index, const WatchedCar& before,
-                    const WatchedCar& now) override;
+    void carsReplaced(const Comparison& comparison, const std::vector<CarState>& cars) override;
+    void carChanged(const Comparison& comparison, int index, const CarState& before,
+                    const CarState& now) override;
     void marked(sim::Micros at, const std::string& label) override;
 
     // Ends the run with the state the session ended in, which a host fault
@@ -103,7 +82,7 @@ public:
     RecordedRun finish(Session& session);
 
 private:
-    void readCars(const std::vector<WatchedCar>& cars, sim::Micros at);
+    void readCars(const std::vector<CarState>& cars, sim::Micros at);
     void readEveryCar(Session& session, sim::Micros at);
 
     RecordedRun run_;
