@@ -83,6 +83,8 @@ private:
                                                                     : PluginState::Stopping;
             snapshot.context.range = plugin->boostRange;
             snapshot.context.rangeSource = rangeVariableText(world);
+            if (const sim::CVar* text = world.findCvar(rangeVariable))
+                snapshot.context.rangeSourceRead = readsAs(text->value, plugin->boostRange);
         }
         for (int index = 0; index < world.carCount(); ++index) {
             const sim::Car& car = world.car(index);

@@ -45,6 +45,8 @@ void EventLog::contextChanged(const Comparison& comparison) {
         return;
     if (!isNimbrel(before.plugin) || !sameRange(now.range, before.range))
         line(rangeText(now));
+    else if (now.rangeVariable != before.rangeVariable)
+        line(rangeStaysText(now));
 }
 
 void EventLog::carsReplaced(const Comparison& /*comparison*/, const std::vector<CarState>& cars) {

@@ -32,6 +32,11 @@ bool WatchedContext::operator==(const WatchedContext& other) const {
            sameRange(range, other.range) && rangeVariable == other.rangeVariable;
 }
 
+bool rangeTextRefused(const WatchedContext& context) {
+    return isNimbrel(context.plugin) && context.rangeVariable &&
+           !readsAs(*context.rangeVariable, context.range);
+}
+
 Seen seenOf(std::uint32_t hidden2, std::uint32_t hiddenSelf) {
     if (hidden2 == 1 && hiddenSelf == 1)
         return Seen::Hidden;

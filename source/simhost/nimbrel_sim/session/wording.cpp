@@ -103,15 +103,26 @@ std::string rangeVariableText(const std::optional<std::string>& value) {
     return value ? quote(*value, 60) : std::string();
 }
 
-std::string rangeText(const RangeView& range, std::string_view variableText) {
+std::string rangeText(const RangeView& range, std::string_view variableText, bool read) {
     std::string text = "range " + percentRange(range.lower, range.upper);
-    if (!variableText.empty())
-        text += " (" + std::string(rangeVariable) + " " + std::string(variableText) + ")";
-    return text;
+    if (variableText.empty())
+        return text;
+    const std::string variable = std::string(rangeVariable) + " " + std::string(variableText);
+    return text + (read ? " (" + variable + ")" : "; " + variable + " not read");
 }
 
 std::string rangeText(const WatchedContext& context) {
-    return rangeText(context.range, rangeVariableText(context.rangeVariable));
+    return rangeText(context.range, rangeVariableText(context.rangeVariable),
+                     !rangeTextRefused(context));
+}
+
+std::string rangeStaysText(const WatchedContext& context) {
+    std::string text = "range stays " + percentRange(context.range.lower, context.range.upper);
+    if (!context.rangeVariable)
+        return text;
+    return text + " (" + std::string(rangeVariable) + " " +
+           rangeVariableText(context.rangeVariable) +
+           (rangeTextRefused(context) ? " not read)" : ")");
 }
 
 }  // namespace nimbrel_sim

@@ -20,11 +20,13 @@ namespace nimbrel_sim {
 
 namespace {
 
-// The range of one band span, and the text it was read from.
+// The range of one band span, the text it was read from, and whether the
+// plug-in took that text.
 struct BandKey {
     float lower;
     float upper;
     std::string source;
+    bool read;
 
     bool operator==(const BandKey& other) const = default;
 };
@@ -94,17 +96,17 @@ private:
         auto bands = runsOf<BandKey>([&](sim::Micros from, sim::Micros to, const BandKey& key) {
             placeBand(from, to, key);
         });
-        forEachJointSpan(
-            run_.context, samples_, run_.end,
-            [&](sim::Micros from, sim::Micros to, const ContextState& context,
-                const std::optional<CarState>& state) {
-                const bool shown =
-                    state && context.rangeActive() && context.range.lower <= context.range.upper;
-                bands.add(from, to,
-                          shown ? std::optional(BandKey{context.range.lower, context.range.upper,
-                                                        context.rangeSource})
-                                : std::nullopt);
-            });
+        forEachJointSpan(run_.context, samples_, run_.end,
+                         [&](sim::Micros from, sim::Micros to, const ContextState& context,
+                             const std::optional<CarState>& state) {
+                             const bool shown = state && context.rangeActive() &&
+                                                context.range.lower <= context.range.upper;
+                             bands.add(from, to,
+                                       shown ? std::optional(BandKey{
+                                                   context.range.lower, context.range.upper,
+                                                   context.rangeSource, context.rangeSourceRead})
+                                             : std::nullopt);
+                         });
     }
 
     void placeBand(sim::Micros from, sim::Micros to, const BandKey& key) {
@@ -122,7 +124,8 @@ private:
         const double right = layout_.x(to);
         lane_.bands.push_back(
             {{left, right,
-              "active " + rangeText({key.lower, key.upper}, key.source) + " " + during(from, to)},
+              "active " + rangeText({key.lower, key.upper}, key.source, key.read) + " " +
+                  during(from, to)},
              upper,
              lower});
         for (const double y : {upper, lower}) {

@@ -30,6 +30,7 @@ ContextState contextStateOf(const WatchedContext& watched) {
     if (isNimbrel(watched.plugin)) {
         state.range = watched.range;
         state.rangeSource = rangeVariableText(watched.rangeVariable);
+        state.rangeSourceRead = !rangeTextRefused(watched);
     }
     return state;
 }
@@ -44,7 +45,8 @@ bool ContextState::rangeActive() const {
 bool ContextState::operator==(const ContextState& other) const {
     return kind == other.kind && eventPresent == other.eventPresent && plugin == other.plugin &&
            (!isNimbrel(plugin) ||
-            (sameRange(range, other.range) && rangeSource == other.rangeSource));
+            (sameRange(range, other.range) && rangeSource == other.rangeSource &&
+             rangeSourceRead == other.rangeSourceRead));
 }
 
 TimelineRecorder::TimelineRecorder(std::string name, Session& session)

@@ -49,6 +49,10 @@ struct WatchedContext {
     bool operator==(const WatchedContext& other) const;
 };
 
+// A NimbrelPlugin holds a range that its variable's text does not give: the
+// plug-in did not take the text, which left the range as it was.
+bool rangeTextRefused(const WatchedContext& context);
+
 // How the game sees a car from its two flags: hidden when both are 1, shown
 // when both are 0, and half hidden for any other pair.
 enum class Seen : std::uint8_t { Shown, Hidden, HalfHidden };

@@ -45,11 +45,16 @@ StripWords pluginStripWords(PluginState state, bool acting);
 
 // The range the plug-in holds, in percent, beside the text of the variable it
 // was read from when there is one, as `context` read them: range 75-100 %
-// (nimbrel_boost_range "(75,100)").
+// (nimbrel_boost_range "(75,100)"). Beside a text that the plug-in did not
+// take, the words do not read as if the text gave the range: range 10-20 %;
+// nimbrel_boost_range "(30;40)" not read.
 std::string rangeText(const WatchedContext& context);
 // The same with the variable's text as rangeVariableText gave it, or none
-// when that is empty.
-std::string rangeText(const RangeView& range, std::string_view variableText);
+// when that is empty, and whether the plug-in took it.
+std::string rangeText(const RangeView& range, std::string_view variableText, bool read = true);
+// What --events says of a new text that left the range as it was, taken or
+// not: range stays 10-20 % (nimbrel_boost_range "(30;40)" not read).
+std::string rangeStaysText(const WatchedContext& context);
 // The range variable's text, quoted and cut as rangeText shows it, or an
 // empty string while no such variable exists.
 std::string rangeVariableText(sim::World& world);

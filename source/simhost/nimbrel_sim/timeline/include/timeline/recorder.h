@@ -21,11 +21,13 @@ struct ContextState {
     sim::GameKind kind;
     bool eventPresent;
     PluginState plugin;
-    // Both meaningful while a NimbrelPlugin is held: the range, and the text
+    // All three meaningful while a NimbrelPlugin is held: the range, the text
     // of the variable it was read from, quoted and cut as people read it
-    // (empty while the variable does not exist).
+    // (empty while the variable does not exist), and whether the plug-in
+    // took that text (see rangeTextRefused).
     RangeView range;
     std::string rangeSource;
+    bool rangeSourceRead = true;
 
     // The plug-in acts on the cars: it runs, in an offline match with an event.
     bool rangeActive() const;
