@@ -1037,7 +1037,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"<stdin>:1: expected 1 pending timer, got 0\r\n"}},
                     EndOfSession{"UnknownCommandThenFalseExpect",
                                  "bost 0 0.5\rexpect timers 1\r\x04",
-                                 {"<stdin>:1: unknown command \"bost\"",
+                                 {"<stdin>:1: unknown command \"bost\"; did you mean boost?\r\n",
                                   "<stdin>:2: expected 1 pending timer"}},
                     EndOfSession{"RefusedLoad",
                                  "load no-such-module\rshow\r\x04",

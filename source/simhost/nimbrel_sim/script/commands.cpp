@@ -424,8 +424,15 @@ constexpr Command commands[] = {
     {"exit", "exit", "end the session, as quit does", endsTheSession, "exit", quit},
 };
 
+// Names the command that `name` most likely misspells, or else every command.
 [[noreturn]] void unknownCommand(std::string_view name) {
-    throw ScriptError("unknown command " + quote(name, 40) + "; the commands are " +
+    std::vector<std::string> names;
+    for (const Command& command : commands)
+        names.emplace_back(command.name);
+    const std::string unknown = "unknown command " + quote(name, 40);
+    if (const std::optional<std::string> close = closestName(name, names))
+        throw ScriptError(unknown + "; did you mean " + *close + "?");
+    throw ScriptError(unknown + "; the commands are " +
                       joined<std::string>("", commands, byName, ", ", ", "));
 }
 
