@@ -59,7 +59,7 @@ public:
           layout_(layout),
           car_(car),
           samples_(run.cars[car]),
-          top_(layout.laneTop(car)),
+          top_(layout.laneTop(car) - layout.laneShift(car)),
           name_("car " + std::to_string(car)),
           rooms_(top_, laneHeight, layout.markColumns()) {}
 
@@ -110,8 +110,8 @@ private:
     }
 
     void placeBand(sim::Micros from, sim::Micros to, const BandKey& key) {
-        double upper = layout_.fillY(car_, key.upper);
-        double lower = layout_.fillY(car_, key.lower);
+        double upper = top_ + SectionLayout::fillOffset(key.upper);
+        double lower = top_ + SectionLayout::fillOffset(key.lower);
         // A range of one fill, (50,50), hides the cars at that fill: its band
         // keeps a height that shows and takes the pointer, around that fill
         // and inside the lane.
@@ -172,7 +172,7 @@ private:
                           }
                           const double left = layout_.x(from);
                           const double right = layout_.x(to);
-                          const double y = layout_.fillY(car_, state->fill);
+                          const double y = top_ + SectionLayout::fillOffset(state->fill);
                           std::string& data =
                               style == LineStyle::Solid ? lane_.solidLine : lane_.dottedLine;
                           if (style == previous) {

@@ -85,14 +85,13 @@ double SectionLayout::lanesBottom(std::size_t group) const {
                       : laneTop(group * lanesPerGroup_ + lanes - 1) + laneHeight;
 }
 
-double SectionLayout::fillY(std::size_t car, float fill) const {
-    const double top = laneTop(car);
+double SectionLayout::fillOffset(float fill) {
     if (fill > 1.0f)
-        return top;
+        return 0;
     if (!(fill >= 0.0f))
-        return top + laneHeight;
+        return laneHeight;
     const double scale = laneHeight - fillScaleTop - fillScaleBottom;
-    return top + fillScaleTop + scale * (1.0 - static_cast<double>(fill));
+    return fillScaleTop + scale * (1.0 - static_cast<double>(fill));
 }
 
 // A group's strip and the next one's lie a period apart, so a screen that

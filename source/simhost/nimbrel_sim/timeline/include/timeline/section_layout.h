@@ -120,6 +120,12 @@ public:
         return groupsTop_ + static_cast<double>(group) * groupPeriod_;
     }
     double groupPeriod() const { return groupPeriod_; }
+    // Every group is drawn in the frame of the first, and moved down by its
+    // shift, so that what a group draws keeps the small numbers of the
+    // first's at any depth of the picture (a renderer may lose a pattern, or
+    // fail, at coordinates of tens of thousands of pixels).
+    double groupShift(std::size_t group) const { return groupTop(group) - groupTop(0); }
+    double laneShift(std::size_t car) const { return groupShift(car / lanesPerGroup_); }
 
     // And where the parts of each group lie.
     double axisTop(std::size_t group) const { return groupTop(group); }
@@ -142,8 +148,9 @@ public:
     double lanesBottom() const { return lanesBottom(groups_ - 1); }
     // Fills from 0 to 1 lie inside the lane, clear of its edges; fills above
     // 1 lie on its top edge, and those below 0 (and NaN, which lies nowhere)
-    // on its bottom edge.
-    double fillY(std::size_t car, float fill) const;
+    // on its bottom edge. fillOffset is the same from the lane's top.
+    double fillY(std::size_t car, float fill) const { return laneTop(car) + fillOffset(fill); }
+    static double fillOffset(float fill);
 
     const std::vector<Tick>& ticks() const { return ticks_; }
     const std::vector<PlacedMark>& marks() const { return marks_; }
