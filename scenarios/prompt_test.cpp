@@ -1322,6 +1322,11 @@ TEST_P(OutsideThePrompt, AnInterruptWritesTheTimelineSoFarAndEndsBySigint) {
     EXPECT_NE(svg.find("<title>car 0 hidden from 0 s to " + clock + " s</title>"),
               std::string::npos)
         << svg.substr(0, 2000);
+    // And it says where the script stopped, and why.
+    EXPECT_NE(svg.find(">The script stopped at line 5, at " + clock + " s: run interrupted at " +
+                       clock + " s of 100000 s<title>"),
+              std::string::npos)
+        << svg.substr(0, 2000);
     EXPECT_NE(svg.find("</svg>"), std::string::npos);
     // The script went no further, and no banner greeted it.
     EXPECT_EQ(session.outputTail().find("-- " + name + ":6"), std::string::npos);

@@ -94,8 +94,9 @@ RecordedRun everyContext() {
 
 // Beside every context, a lane of each other part that has a colour: a car
 // that is missing for a while, one without a boost component, a null in the
-// car list, fills off the scale above and below; and commands, some apart
-// with their labels and three so close that their lines form a crowd.
+// car list, fills off the scale above and below; commands, some apart
+// with their labels and three so close that their lines form a crowd; and
+// where the script stopped.
 RecordedRun everyPart() {
     RecordedRun run = everyContext();
     run.cars.push_back({{0, std::nullopt}, {10'000'000, CarState{true, false, 0.0f, 0, 0}}});
@@ -104,6 +105,7 @@ RecordedRun everyPart() {
                         {30'000'000, CarState{true, true, -0.5f, 0, 0}}});
     for (const sim::Micros at : {1'000'000, 12'000'000, 12'010'000, 12'020'000})
         run.marks.push_back({at, "run 1"});
+    run.stop = ScriptStop{run.end, "at line 9", "expected car 0 shown, got hidden"};
     return run;
 }
 

@@ -219,27 +219,33 @@ void drawMarks(const Section& section, double lanesBottom) {
     const SectionLayout& layout = section.layout;
     const std::vector<bool> crowded = drawLineCrowds(section, lanesBottom);
     std::string lines;
+    std::string stopLines;
     for (std::size_t index = 0; index < layout.marks().size(); ++index) {
         const SectionLayout::PlacedMark& mark = layout.marks()[index];
         const double markX = layout.x(mark.at);
         const double bottom = crowded[index] ? layout.stripTop(0) - 2 : lanesBottom;
-        const std::string tooltip = mark.labelWithTime();
+        const std::string tooltip = mark.tooltip();
+        // The stop's line is a solid one of its own colour.
+        std::string& into = mark.stop ? stopLines : lines;
+        const Paint paint = mark.stop ? Paint::Stop : Paint::Command;
         if (mark.row < 0) {
             const double markerTop = layout.markerTop(0) + 1;
             drawCommandMarker(section.svg, markX, markerTop,
-                              std::to_string(mark.number) + ": " + tooltip);
-            lines += commandLine(layout, mark, markerTop + commandMarkerHeight, bottom);
+                              std::to_string(mark.number) + ": " + tooltip, paint);
+            into += commandLine(layout, mark, markerTop + commandMarkerHeight, bottom);
             section.shown.numberedCommands = true;
             continue;
         }
         const double baseline = layout.markBaseline(0, mark.row);
-        lines += commandLine(layout, mark, baseline - textAscent(markSize), bottom);
+        into += commandLine(layout, mark, baseline - textAscent(markSize), bottom);
         section.svg.text(mark.toTheLeft ? markX - 3 : markX + 3, baseline, mark.label,
-                         textStyle(markSize, paintColour(Paint::Command)),
-                         mark.toTheLeft ? "end" : "start", tooltip);
+                         textStyle(markSize, paintColour(paint)), mark.toTheLeft ? "end" : "start",
+                         tooltip);
     }
     section.svg.path(lines, commandLineStyle());
+    section.svg.path(stopLines, stopLineStyle());
     section.shown.commands = section.shown.commands || !lines.empty();
+    section.shown.stop = section.shown.stop || !stopLines.empty();
 }
 
 void drawNumberTags(const Section& section) {
@@ -266,6 +272,17 @@ void drawKey(const Section& section, double top) {
     for (const CommandKey::Line& line : section.layout.key().lines()) {
         section.svg.text(line.x, top + line.baseline, line.text,
                          textStyle(line.size, paintColour(Paint::Ink), line.bold));
+    }
+}
+
+// Under the title, in lines that fit: where the script stopped and why. Each
+// line's tooltip holds the whole, which a line may have had to cut.
+void drawStopNote(const Section& section) {
+    const SectionLayout& layout = section.layout;
+    for (std::size_t line = 0; line < layout.stopNote().size(); ++line) {
+        section.svg.text(margin, layout.stopNoteBaseline(line), layout.stopNote()[line],
+                         textStyle(stopNoteSize, paintColour(Paint::Stop), true), "start",
+                         layout.stopStatement());
     }
 }
 
@@ -328,6 +345,7 @@ void drawSection(SvgDocument& svg, const RecordedRun& run, const SectionLayout& 
     const Section section{svg, run, layout, shown};
     if (layout.titled())
         drawTitle(svg, 0, "", run.name);
+    drawStopNote(section);
     if (!layout.clockStoodStill()) {
         drawGroups(section, id + "-group");
         return;

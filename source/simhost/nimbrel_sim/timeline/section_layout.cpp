@@ -9,6 +9,7 @@
 #include "sim/clock.h"
 #include "timeline/svg_document.h"
 #include "timeline/text_width.h"
+#include "timeline/wrapped_text.h"
 
 namespace nimbrel_sim {
 
@@ -45,15 +46,35 @@ std::string SectionLayout::PlacedMark::labelWithTime() const {
     return label + " at " + sim::secondsText(at);
 }
 
+std::string SectionLayout::PlacedMark::tooltip() const {
+    return reason.empty() ? labelWithTime() : labelWithTime() + ": " + reason;
+}
+
+namespace {
+
+// What the note under a stopped script's title says.
+std::string stopStatementOf(const std::optional<ScriptStop>& stop) {
+    if (!stop)
+        return {};
+    return "The script stopped " + stop->where + ", at " + sim::secondsText(stop->at) + ": " +
+           stop->reason;
+}
+
+}  // namespace
+
 SectionLayout::SectionLayout(const RecordedRun& run, double plotLeft, bool titled)
     : titled_(titled),
+      stopStatement_(stopStatementOf(run.stop)),
       plotLeft_(plotLeft),
       plotWidth_(plotRight - plotLeft),
       clockStoodStill_(run.end == 0),
       end_(std::max<sim::Micros>(run.end, 1)),
       lanes_(clockStoodStill_ ? 0 : run.cars.size()),
       markColumns_(plotLeft, plotRight) {
-    marksTop_ = (titled ? titleHeight : 0) + 6;
+    stopNoteTop_ = (titled ? titleHeight : 0) + 6;
+    if (!stopStatement_.empty())
+        stopNote_ = wrapToWidth(stopStatement_, pictureWidth - 2 * margin, stopNoteSize);
+    marksTop_ = stopNoteTop_ + static_cast<double>(stopNote_.size()) * stopNoteLineHeight;
     if (clockStoodStill_) {
         // With no time to draw, the key is the commands' one place.
         std::vector<CommandKey::Entry> entries;
@@ -65,7 +86,7 @@ SectionLayout::SectionLayout(const RecordedRun& run, double plotLeft, bool title
         return;
     }
     placeTicks();
-    placeMarks(run.marks);
+    placeMarks(run.marks, run.stop);
     numberUnplacedMarks();
     markerOffset_ = groupAxisHeight + markRowsUsed_ * markRowHeight;
     stripOffset_ =
@@ -134,15 +155,23 @@ void SectionLayout::placeTicks() {
 // first: a crowd of commands close together cannot take the room of a
 // command standing alone. A mark that finds no row gets a marker, and its
 // label goes into the marker's tooltip.
-void SectionLayout::placeMarks(const std::vector<Mark>& marks) {
+void SectionLayout::placeMarks(const std::vector<Mark>& marks,
+                               const std::optional<ScriptStop>& stop) {
     for (std::size_t index = 0; index < marks.size();) {
         PlacedMark mark{marks[index].at, marks[index].label, -1, false, 0, false};
         for (++index; index < marks.size() && marks[index].at == mark.at; ++index) {
             mark.label += ", " + marks[index].label;
         }
+        marks_.push_back(std::move(mark));
+    }
+    // The script stopped after every command it ran: its mark comes last,
+    // on a label of its own.
+    if (stop)
+        marks_.push_back(
+            {stop->at, "stopped " + stop->where, -1, false, 0, false, true, stop->reason});
+    for (const PlacedMark& mark : marks_) {
         const double markX = x(mark.at);
         markColumns_.take(markX - 0.5 - clearance, markX + 0.5 + clearance);
-        marks_.push_back(std::move(mark));
     }
     std::vector<std::pair<double, std::size_t>> order;
     for (std::size_t index = 0; index < marks_.size(); ++index) {
@@ -256,8 +285,8 @@ std::string SectionLayout::tagTooltip(std::size_t first, std::size_t last) const
         if (mark.number == 0)
             continue;
         if (++count <= listed) {
-            tooltip += (tooltip.empty() ? "" : "; ") + std::to_string(mark.number) + ": " +
-                       mark.labelWithTime();
+            tooltip +=
+                (tooltip.empty() ? "" : "; ") + std::to_string(mark.number) + ": " + mark.tooltip();
         }
     }
     if (count > listed)

@@ -28,6 +28,7 @@ enum class Paint : std::size_t {
     NoEventLine,  // the hatch of a game without its event
     Command,
     CommandCrowd,  // drawn at a low opacity
+    Stop,          // where a script stopped, and why
     StripEdge,
     // The game row of the strip, a colour for each kind of game.
     NoGame,
@@ -76,6 +77,7 @@ inline constexpr std::array timelineColours{
     PaintColour{Paint::NoEventLine, "#333"},
     PaintColour{Paint::Command, "#6b6b6b"},
     PaintColour{Paint::CommandCrowd, "#6b6b6b"},
+    PaintColour{Paint::Stop, "#b0106a"},
     PaintColour{Paint::StripEdge, "#9a9a9a"},
     PaintColour{Paint::NoGame, "#c9c9c9"},
     PaintColour{Paint::OfflineMatch, "#61bff0"},

@@ -53,6 +53,14 @@ struct Mark {
     std::string label;
 };
 
+// A script that stopped before its end, and why: a false expect, a line
+// refused, a host fault, an interrupt. The picture says so where it stopped.
+struct ScriptStop {
+    sim::Micros at;
+    std::string where;   // after "stopped": "at line 7", "after line 5"
+    std::string reason;  // "expected car 1 hidden, got shown"
+};
+
 // Each sequence starts at the run's start, holds no two samples of one
 // instant and no two equal states in a row.
 struct RecordedRun {
@@ -62,6 +70,8 @@ struct RecordedRun {
     // One lane for every car index the event had at some time in the run.
     std::vector<std::vector<CarSample>> cars;
     std::vector<Mark> marks;
+    // Empty for a script that ran to its end, or to quit.
+    std::optional<ScriptStop> stop;
 };
 
 // Collects what a run did, for the timeline picture, from what the change

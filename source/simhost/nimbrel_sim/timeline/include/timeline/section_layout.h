@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ inline constexpr double percentSize = 10;
 inline constexpr double tagSize = 11;
 inline constexpr double noteSize = 10;
 inline constexpr double tickSize = 11;
+inline constexpr double stopNoteSize = 12;
+inline constexpr double stopNoteLineHeight = 16;
 
 // Where one run's section puts what it draws, from the section's own top:
 // the groups of lanes, each headed by a time axis, the commands' labels in
@@ -68,7 +71,8 @@ public:
         std::string label;
     };
 
-    // The commands of one instant, under one label.
+    // The commands of one instant, under one label; or where the script
+    // stopped, "stopped at line 7", which is placed as the commands are.
     struct PlacedMark {
         sim::Micros at;
         std::string label;
@@ -76,9 +80,13 @@ public:
         bool toTheLeft;
         int number;     // in the key, from 1; 0 while its label has a row
         bool underTag;  // its line breaks for a number tag
+        bool stop = false;
+        std::string reason{};  // why the script stopped
 
-        // As tooltips and the key name the command: "cars 3 at 4.100000 s".
+        // As the key names the command: "cars 3 at 4.1 s".
         std::string labelWithTime() const;
+        // And its tooltip, which says why the script stopped.
+        std::string tooltip() const;
     };
 
     // The numbers of markers close together, under them: "7", or "7-12".
@@ -99,6 +107,14 @@ public:
     double stillNoteBaseline() const { return marksTop_ + 12; }
 
     bool titled() const { return titled_; }
+    // A script that stopped says so under the title, in lines that fit the
+    // picture: "The script stopped at line 7, at 3.1 s: expected car 1
+    // hidden, got shown". None for one that ran to its end.
+    const std::vector<std::string>& stopNote() const { return stopNote_; }
+    double stopNoteBaseline(std::size_t line) const {
+        return stopNoteTop_ + 12 + static_cast<double>(line) * stopNoteLineHeight;
+    }
+    const std::string& stopStatement() const { return stopStatement_; }
     double height() const { return keyTops_.back() + key_.height(); }
     double plotLeft() const { return plotLeft_; }
     double plotWidth() const { return plotWidth_; }
@@ -165,13 +181,16 @@ public:
 
 private:
     void placeTicks();
-    void placeMarks(const std::vector<Mark>& marks);
+    void placeMarks(const std::vector<Mark>& marks, const std::optional<ScriptStop>& stop);
     void numberUnplacedMarks();
     std::string tagTooltip(std::size_t first, std::size_t last) const;
     void placeGroups();
     CommandKey keyOfNumberedMarks() const;
 
     bool titled_;
+    std::string stopStatement_;
+    std::vector<std::string> stopNote_;
+    double stopNoteTop_ = 0;
     double plotLeft_;
     double plotWidth_;
     bool clockStoodStill_;
