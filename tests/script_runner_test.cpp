@@ -152,24 +152,33 @@ void PrintTo(const Stopping& stopping, std::ostream* out) {
     *out << stopping.name;
 }
 
+// Plays `lines` with the timeline recorded, against the module file of that
+// name beside the program, or the plug-in; into standard output that has
+// failed already, when asked.
+ScriptOutcome playRecorded(TypedLines& lines, const char* module = nullptr,
+                           bool outputFailed = false) {
+    RunSettings settings;
+    settings.module = module != nullptr ? module_loader::programDirectory() / module
+                                        : module_loader::defaultModulePath();
+    settings.recordTimeline = true;
+    std::ostringstream out;
+    if (outputFailed)
+        out.setstate(std::ios::badbit);
+    std::ostringstream err;
+    return runScript({"stops.nsim", lines}, settings, out, err);
+}
+
 class StoppedScript : public testing::TestWithParam<Stopping> {};
 
 TEST_P(StoppedScript, RecordsWhereAndWhyForThePicture) {
     const Stopping& stopping = GetParam();
     TypedLines lines(stopping.lines, stopping.interactive);
-    RunSettings settings;
-    settings.module = stopping.module != nullptr
-                          ? module_loader::programDirectory() / stopping.module
-                          : module_loader::defaultModulePath();
-    settings.recordTimeline = true;
-    std::ostringstream out;
-    std::ostringstream err;
 
-    const ScriptOutcome outcome = runScript({"stops.nsim", lines}, settings, out, err);
+    const ScriptOutcome outcome = playRecorded(lines, stopping.module);
 
     ASSERT_TRUE(outcome.timeline);
     const std::optional<ScriptStop>& stop = outcome.timeline->stop;
-    ASSERT_EQ(stop.has_value(), stopping.stop.has_value()) << err.str();
+    ASSERT_EQ(stop.has_value(), stopping.stop.has_value());
     if (!stop)
         return;
     EXPECT_EQ(stop->at, stopping.stop->at);
@@ -210,13 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
 // caller then says; the picture says where.
 TEST(StoppedScript, WhereStandardOutputFailed) {
     TypedLines lines({"cars 1", "run 1"}, false);
-    RunSettings settings;
-    settings.recordTimeline = true;
-    std::ostringstream out;
-    out.setstate(std::ios::badbit);
-    std::ostringstream err;
 
-    const ScriptOutcome outcome = runScript({"stops.nsim", lines}, settings, out, err);
+    const ScriptOutcome outcome = playRecorded(lines, nullptr, true);
 
     ASSERT_TRUE(outcome.timeline && outcome.timeline->stop);
     EXPECT_EQ(outcome.timeline->stop->where, "before its first line");
@@ -230,13 +234,8 @@ TEST(StoppedScript, WhereAnInterruptCame) {
     const InterruptCatcher interrupts;
     ASSERT_EQ(std::raise(SIGINT), 0);
     TypedLines lines({"cars 1", "run 1"}, false);
-    RunSettings settings;
-    settings.module = module_loader::defaultModulePath();
-    settings.recordTimeline = true;
-    std::ostringstream out;
-    std::ostringstream err;
 
-    const ScriptOutcome outcome = runScript({"stops.nsim", lines}, settings, out, err);
+    const ScriptOutcome outcome = playRecorded(lines);
     // Answered, so that no later test finds it.
     InterruptCatcher::forget();
 
@@ -253,12 +252,7 @@ TEST(StoppedScript, WhereAnInterruptCame) {
 TEST(StoppedScript, ThePictureSaysWhereAndWhy) {
     TypedLines lines(
         {"match offline", "cars 1", "boost 0 0.9", "load", "run 2.5", "expect shown 0"}, false);
-    RunSettings settings;
-    settings.module = module_loader::defaultModulePath();
-    settings.recordTimeline = true;
-    std::ostringstream out;
-    std::ostringstream err;
-    const ScriptOutcome outcome = runScript({"stops.nsim", lines}, settings, out, err);
+    const ScriptOutcome outcome = playRecorded(lines);
     ASSERT_TRUE(outcome.timeline);
 
     const std::string picture = renderTimelineSvg({*outcome.timeline});
