@@ -27,17 +27,20 @@ function(msvc_abi_read_output output)
     set(${output} "${text}" PARENT_SCOPE)
 endfunction()
 
-# What an MSVC decorated name declares, as llvm-undname reads it (UNDNAME);
-# the name itself where it reads none.
+# What an MSVC decorated name declares, as llvm-undname (UNDNAME) reads it,
+# on a line of its own after an indent; nothing for a plain name.
 function(msvc_abi_reading output name)
-    execute_process(COMMAND ${UNDNAME} ${name} OUTPUT_VARIABLE text
+    set(${output} "" PARENT_SCOPE)
+    if(NOT name MATCHES "^\\?")
+        return()
+    endif()
+    execute_process(COMMAND ${UNDNAME} ${name} OUTPUT_VARIABLE text ERROR_QUIET
                     OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status)
     # llvm-undname repeats the name on a line of its own before its reading.
     string(REGEX REPLACE "^.*\n" "" text "${text}")
-    if(NOT status EQUAL 0 OR NOT text)
-        set(text "${name}")
+    if(status EQUAL 0 AND text AND NOT text STREQUAL name)
+        set(${output} "\n      ${text}" PARENT_SCOPE)
     endif()
-    set(${output} "${text}" PARENT_SCOPE)
 endfunction()
 
 # The text of what clang printed as it compiled for TARGET (msvc_abi.compiles

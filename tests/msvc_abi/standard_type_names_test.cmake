@@ -44,7 +44,7 @@ set(failures "")
 foreach(name IN LISTS premises)
     msvc_abi_reading(reading "${name}")
     if(NOT name IN_LIST listed)
-        string(APPEND failures "  ${name}\n      ${reading}\n      is not in ${MSVCP_LIBRARY}\n")
+        string(APPEND failures "  ${name}${reading}\n      is not in ${MSVCP_LIBRARY}\n")
     elseif(NOT name IN_LIST held)
         # What the objects hold instead: std::string's members, spelled otherwise.
         set(instead "")
@@ -54,7 +54,7 @@ foreach(name IN LISTS premises)
             endif()
         endforeach()
         list(JOIN instead "\n        " instead)
-        string(APPEND failures "  ${name}\n      ${reading}\n      is not in the objects, "
+        string(APPEND failures "  ${name}${reading}\n      is not in the objects, "
                                "whose std::string members are\n        ${instead}\n")
     endif()
 endforeach()
