@@ -20,7 +20,7 @@ endforeach()
 
 # The first error lines of a failed step, and where its whole output is.
 function(fail what log)
-    file(STRINGS ${log} errors REGEX "error:|^CMake Error|^ninja: error")
+    file(STRINGS ${log} errors REGEX ": (fatal )?error: |^CMake Error|^ninja: error")
     list(SUBLIST errors 0 8 errors)
     list(TRANSFORM errors PREPEND "    ")
     list(JOIN errors "\n" shown)
@@ -31,7 +31,10 @@ function(fail what log)
 endfunction()
 
 foreach(target IN ITEMS x86_64-pc-windows-msvc x86_64-w64-mingw32)
+    # Configured afresh each time: clang prints the layouts only as it
+    # compiles, and a configure takes the toolchain file's flags only once.
     set(build_dir ${WORK_DIR}/${target})
+    file(REMOVE_RECURSE ${build_dir})
     file(MAKE_DIRECTORY ${build_dir})
     # Without optimisation, so that the objects keep every inline function
     # they use, the standard library's among them, whose names
@@ -49,9 +52,8 @@ foreach(target IN ITEMS x86_64-pc-windows-msvc x86_64-w64-mingw32)
     if(NOT status EQUAL 0)
         fail("Configuring the module's code for ${target}" ${build_dir}/configure.log)
     endif()
-    # Compiled afresh each time: clang prints the layouts only as it compiles.
     execute_process(
-        COMMAND ${CMAKE_COMMAND} --build ${build_dir} --target nimbrel_core --clean-first
+        COMMAND ${CMAKE_COMMAND} --build ${build_dir} --target nimbrel_core
         OUTPUT_FILE ${build_dir}/compile.log ERROR_FILE ${build_dir}/compile.log
         RESULT_VARIABLE status TIMEOUT 300)
     if(NOT status EQUAL 0)
