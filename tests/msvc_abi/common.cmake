@@ -1,6 +1,6 @@
 # What the msvc_abi checks share: the object files that msvc_abi.compiles
-# left, the output of a tool, the reading of an MSVC name, and the blocks of
-# the layouts and virtual tables that clang printed as it compiled them.
+# left, the output of a tool, the reading of an MSVC name, and the layouts and
+# virtual tables that clang printed as it compiled them.
 
 # The object files of the build for TARGET in WORK_DIR, as that build lists
 # them (tests/msvc_abi/module).
@@ -43,15 +43,23 @@ function(msvc_abi_reading output name)
     endif()
 endfunction()
 
-# The text of what clang printed as it compiled for TARGET (msvc_abi.compiles
-# keeps the build's output).
-function(msvc_abi_compile_output output work_dir target)
-    set(log ${work_dir}/${target}/compile.log)
-    if(NOT EXISTS ${log})
-        message(FATAL_ERROR "${log} is missing: msvc_abi.compiles makes it")
-    endif()
-    file(READ ${log} text)
-    set(${output} "${text}" PARENT_SCOPE)
+# What clang printed of the layouts and virtual tables as it compiled the
+# objects for TARGET: the files that hold it (FILES_OUTPUT, <object>.layouts)
+# and their text, one after the other (TEXT_OUTPUT).
+function(msvc_abi_dumps files_output text_output work_dir target)
+    msvc_abi_objects(objects ${work_dir} ${target})
+    set(files "")
+    set(text "")
+    foreach(object IN LISTS objects)
+        if(NOT EXISTS ${object}.layouts)
+            message(FATAL_ERROR "${object}.layouts is missing: msvc_abi.compiles makes it")
+        endif()
+        list(APPEND files ${object}.layouts)
+        file(READ ${object}.layouts dump)
+        string(APPEND text "${dump}\n")
+    endforeach()
+    set(${files_output} "${files}" PARENT_SCOPE)
+    set(${text_output} "${text}" PARENT_SCOPE)
 endfunction()
 
 # The blocks of TEXT that begin with HEADING, each up to the blank line that

@@ -32,11 +32,11 @@ foreach(header IN LISTS wrapper_headers)
     list(APPEND records ${declared})
 endforeach()
 
-# The layout of RECORD in TEXT, clang's output in LOG, one line each: "size 8,
+# The layout of RECORD in TEXT, clang's output for TARGET, one line each: "size 8,
 # alignment 8", then each field, base and virtual table pointer as "offset |
 # name", indented as clang indents them. Empty where clang laid it out nowhere.
 # HEADINGS: the first line of each layout in TEXT, "0 | class NAME".
-function(layout_of output record text log headings)
+function(layout_of output record text target headings)
     # clang names a class argument of a template "class X" or "struct X".
     string(REGEX REPLACE "([][().*+?^$|\\\\])" "\\\\\\1" pattern "${record}")
     string(REGEX REPLACE "([<,]) *" "\\1(class |struct )?" pattern "${pattern}")
@@ -57,7 +57,7 @@ function(layout_of output record text log headings)
     string(SUBSTRING "${block}" 0 ${end} block)
     # "           | [sizeof=8, dsize=8, align=8,\n           |  nvsize=8, nvalign=8]"
     if(NOT block MATCHES "\n +\\| \\[sizeof=([0-9]+),[^\n]* align=([0-9]+),")
-        message(FATAL_ERROR "${log}: no size of ${record} after ${heading}")
+        message(FATAL_ERROR "${target}: no size of ${record} after ${heading}")
     endif()
     set(layout "size ${CMAKE_MATCH_1}, alignment ${CMAKE_MATCH_2}")
     string(REGEX REPLACE "\n +\\| \\[.*$" "" block "${block}")
@@ -67,7 +67,7 @@ function(layout_of output record text log headings)
     set(inside_standard_type 0)
     foreach(line IN LISTS lines)
         if(NOT line MATCHES "^ *([0-9:-]+) \\|( +)(.*)$")
-            message(FATAL_ERROR "${log}: ${record}'s layout has a line of no known form: ${line}")
+            message(FATAL_ERROR "${target}: ${record}'s layout has a line of no known form: ${line}")
         endif()
         set(offset "${CMAKE_MATCH_1}")
         set(indent "${CMAKE_MATCH_2}")
@@ -88,9 +88,12 @@ function(layout_of output record text log headings)
 endfunction()
 
 foreach(target IN LISTS targets)
-    msvc_abi_compile_output(text_${target} ${WORK_DIR} ${target})
-    file(STRINGS ${WORK_DIR}/${target}/compile.log headings_${target}
-         REGEX "^ +0 \\| (class|struct) ")
+    msvc_abi_dumps(dumps_${target} text_${target} ${WORK_DIR} ${target})
+    set(headings_${target} "")
+    foreach(dump IN LISTS dumps_${target})
+        file(STRINGS ${dump} found REGEX "^ +0 \\| (class|struct) ")
+        list(APPEND headings_${target} ${found})
+    endforeach()
 endforeach()
 
 set(failures "")
@@ -98,8 +101,8 @@ set(compared "")
 set(laid_out_nowhere "")
 foreach(record IN LISTS records)
     foreach(target IN LISTS targets)
-        layout_of(layout_${target} "${record}" "${text_${target}}"
-                  ${WORK_DIR}/${target}/compile.log "${headings_${target}}")
+        layout_of(layout_${target} "${record}" "${text_${target}}" ${target}
+                  "${headings_${target}}")
     endforeach()
     set(msvc "${layout_x86_64-pc-windows-msvc}")
     set(mingw "${layout_x86_64-w64-mingw32}")
@@ -140,7 +143,8 @@ foreach(record IN ITEMS BakkesMod::Plugin::BakkesModPlugin BakkesMod::Plugin::Pl
     endif()
 endforeach()
 if(failures)
-    message(FATAL_ERROR "${failures}(clang's whole output: ${WORK_DIR}/<target>/compile.log)")
+    message(FATAL_ERROR "${failures}(all that clang printed: the .layouts files beside the "
+                        "objects in ${WORK_DIR}/<target>)")
 endif()
 list(LENGTH compared compared_count)
 list(JOIN compared ", " compared)

@@ -13,12 +13,14 @@ if(NOT WORK_DIR)
     message(FATAL_ERROR "WORK_DIR not given")
 endif()
 
-set(target x86_64-pc-windows-msvc)
-set(log ${WORK_DIR}/${target}/compile.log)
-msvc_abi_compile_output(text ${WORK_DIR} ${target})
+msvc_abi_dumps(dumps text ${WORK_DIR} x86_64-pc-windows-msvc)
 # "VFTable for 'Base' (N entries)." for a class's own table, "VFTable for
 # 'Base' in 'Class' (N entries)." for the table of one of its bases in it.
-file(STRINGS ${log} headings REGEX "^VFTable for '")
+set(headings "")
+foreach(dump IN LISTS dumps)
+    file(STRINGS ${dump} found REGEX "^VFTable for '")
+    list(APPEND headings ${found})
+endforeach()
 list(REMOVE_DUPLICATES headings)
 
 # Entry 0 is the class's RTTI locator, which MSVC's ABI puts just before the
@@ -74,7 +76,8 @@ foreach(class IN ITEMS base plugin)
 endforeach()
 
 if(failures)
-    message(FATAL_ERROR "${failures}(clang's whole output: ${log})")
+    list(JOIN dumps "\n    " dumps)
+    message(FATAL_ERROR "${failures}(all that clang printed:\n    ${dumps})")
 endif()
 message(STATUS "The virtual tables of ${base} and of NimbrelPlugin under MSVC's ABI hold "
                "onLoad in slot 0 and onUnload in slot 1, and nothing else")
