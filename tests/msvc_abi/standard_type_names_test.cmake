@@ -61,8 +61,8 @@ endforeach()
 
 if(failures)
     message(FATAL_ERROR
-        "The premise of the msvc_abi checks fails: the stand-in headers do not give "
-        "std::string MSVC's name. These names of MSVC's runtime:\n${failures}"
+        "The premise of the msvc_abi checks fails: the objects do not name std::string's "
+        "members as MSVC's runtime exports them:\n${failures}"
         "The SDK names that the objects import are then not those of an MSVC build.")
 endif()
 list(LENGTH premises count)
