@@ -43,54 +43,32 @@ function(msvc_abi_reading output name)
     endif()
 endfunction()
 
-# What clang printed of the layouts and virtual tables as it compiled the
-# objects for TARGET: the files that hold it (FILES_OUTPUT, <object>.layouts)
-# and their text, one after the other (TEXT_OUTPUT).
-function(msvc_abi_dumps files_output text_output work_dir target)
+# The files in which clang printed the layouts and virtual tables as it
+# compiled each object for TARGET, <object>.layouts.
+function(msvc_abi_dumps output work_dir target)
     msvc_abi_objects(objects ${work_dir} ${target})
     set(files "")
-    set(text "")
     foreach(object IN LISTS objects)
         if(NOT EXISTS ${object}.layouts)
             message(FATAL_ERROR "${object}.layouts is missing: msvc_abi.compiles makes it")
         endif()
         list(APPEND files ${object}.layouts)
-        file(READ ${object}.layouts dump)
-        string(APPEND text "${dump}\n")
     endforeach()
-    set(${files_output} "${files}" PARENT_SCOPE)
-    set(${text_output} "${text}" PARENT_SCOPE)
+    set(${output} "${files}" PARENT_SCOPE)
 endfunction()
 
-# The blocks of TEXT that begin with HEADING, each up to the blank line that
-# ends it, without the heading, each followed by the character 0x1f. A list
-# could not hold them: their brackets would keep it from splitting.
-# msvc_abi_next_block takes them one by one.
-function(msvc_abi_blocks output text heading)
-    string(ASCII 31 end_of_block)
-    set(blocks "")
-    string(LENGTH "${heading}" heading_length)
-    while(TRUE)
-        string(FIND "${text}" "${heading}" start)
-        if(start EQUAL -1)
-            break()
-        endif()
-        math(EXPR start "${start} + ${heading_length}")
-        string(SUBSTRING "${text}" ${start} -1 text)
-        string(FIND "${text}" "\n\n" end)
-        string(SUBSTRING "${text}" 0 ${end} block)
-        string(APPEND blocks "${block}${end_of_block}")
-    endwhile()
-    set(${output} "${blocks}" PARENT_SCOPE)
-endfunction()
-
-# Takes the first block of BLOCKS (from msvc_abi_blocks) into OUTPUT.
-function(msvc_abi_next_block output blocks_variable)
-    string(ASCII 31 end_of_block)
-    string(FIND "${${blocks_variable}}" "${end_of_block}" end)
-    string(SUBSTRING "${${blocks_variable}}" 0 ${end} block)
-    math(EXPR end "${end} + 1")
-    string(SUBSTRING "${${blocks_variable}}" ${end} -1 rest)
+# What clang printed under the line HEADING in TEXT, up to the blank line
+# that ends it; empty where TEXT has no such line.
+function(msvc_abi_block output text heading)
+    set(${output} "" PARENT_SCOPE)
+    string(FIND "${text}" "${heading}\n" start)
+    if(start EQUAL -1)
+        return()
+    endif()
+    string(LENGTH "${heading}\n" length)
+    math(EXPR start "${start} + ${length}")
+    string(SUBSTRING "${text}" ${start} -1 text)
+    string(FIND "${text}" "\n\n" end)
+    string(SUBSTRING "${text}" 0 ${end} block)
     set(${output} "${block}" PARENT_SCOPE)
-    set(${blocks_variable} "${rest}" PARENT_SCOPE)
 endfunction()

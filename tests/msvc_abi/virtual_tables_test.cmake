@@ -13,71 +13,60 @@ if(NOT WORK_DIR)
     message(FATAL_ERROR "WORK_DIR not given")
 endif()
 
-msvc_abi_dumps(dumps text ${WORK_DIR} x86_64-pc-windows-msvc)
-# "VFTable for 'Base' (N entries)." for a class's own table, "VFTable for
-# 'Base' in 'Class' (N entries)." for the table of one of its bases in it.
-set(headings "")
-foreach(dump IN LISTS dumps)
-    file(STRINGS ${dump} found REGEX "^VFTable for '")
-    list(APPEND headings ${found})
-endforeach()
-list(REMOVE_DUPLICATES headings)
-
+set(base BakkesMod::Plugin::BakkesModPlugin)
+set(name_of_base ${base})
+set(name_of_plugin NimbrelPlugin)
+# "VFTable for 'Base' (N entries)." heads a class's own table, "VFTable for
+# 'Base' in 'Class' (N entries)." the table of one of its bases in a class.
+set(tables_of_base "^VFTable for '${base}' \\(")
+set(tables_of_plugin "^VFTable for '[^']+' in 'NimbrelPlugin' \\(")
 # Entry 0 is the class's RTTI locator, which MSVC's ABI puts just before the
 # table: the virtual table pointer points at entry 1, the host's slot 0.
-set(base BakkesMod::Plugin::BakkesModPlugin)
-set(slots_of_base "3 entries).
+set(expected_of_base "VFTable for '${base}' (3 entries).
    0 | ${base} RTTI
    1 | void ${base}::onLoad()
-   2 | void ${base}::onUnload()")
-set(slots_of_plugin "3 entries).
+   2 | void ${base}::onUnload()
+")
+set(expected_of_plugin "VFTable for '${base}' in 'NimbrelPlugin' (3 entries).
    0 | NimbrelPlugin RTTI
    1 | void NimbrelPlugin::onLoad()
-   2 | void NimbrelPlugin::onUnload()")
+   2 | void NimbrelPlugin::onUnload()
+")
 
+# A class's tables, in each object whose compile printed any of them.
+msvc_abi_dumps(dumps ${WORK_DIR} x86_64-pc-windows-msvc)
 set(failures "")
-foreach(class IN ITEMS base plugin)
-    if(class STREQUAL "base")
-        set(name ${base})
-        set(heading "VFTable for '${base}' (")
-        set(tables_of_class "^VFTable for '${base}' \\(")
-    else()
-        set(name NimbrelPlugin)
-        set(heading "VFTable for '${base}' in 'NimbrelPlugin' (")
-        set(tables_of_class "^VFTable for '[^']+' in 'NimbrelPlugin' \\(")
-    endif()
-    # One table, that of the base class: a second base with virtual
-    # operations would give the class a second virtual table pointer.
-    set(others "")
-    foreach(line IN LISTS headings)
-        string(FIND "${line}" "${heading}" at)
-        if(line MATCHES "${tables_of_class}" AND NOT at EQUAL 0)
-            string(APPEND others "    ${line}\n")
+set(printed "")
+foreach(dump IN LISTS dumps)
+    file(READ ${dump} text)
+    foreach(class IN ITEMS base plugin)
+        file(STRINGS ${dump} headings REGEX "${tables_of_${class}}")
+        if(NOT headings)
+            continue()
+        endif()
+        list(APPEND printed ${class})
+        list(REMOVE_DUPLICATES headings)
+        set(tables "")
+        foreach(heading IN LISTS headings)
+            msvc_abi_block(entries "${text}" "${heading}")
+            string(APPEND tables "${heading}\n${entries}\n")
+        endforeach()
+        if(NOT tables STREQUAL "${expected_of_${class}}")
+            string(APPEND failures
+                   "The virtual tables of ${name_of_${class}} under MSVC's ABI, in ${dump}:\n"
+                   "${tables}where the host calls slot 0 as onLoad and slot 1 as onUnload, "
+                   "and no more:\n${expected_of_${class}}")
         endif()
     endforeach()
-    if(others)
-        string(APPEND failures "${name} has other virtual tables than that of ${base}:\n"
-                               "${others}")
+endforeach()
+foreach(class IN ITEMS base plugin)
+    if(NOT class IN_LIST printed)
+        string(APPEND failures "clang printed no virtual table of ${name_of_${class}}\n")
     endif()
-    msvc_abi_blocks(tables "${text}" "${heading}")
-    if(tables STREQUAL "")
-        string(APPEND failures "clang printed no virtual table of ${name} (${heading}...)\n")
-    endif()
-    while(NOT tables STREQUAL "")
-        msvc_abi_next_block(table tables)
-        if(NOT "${table}" STREQUAL "${slots_of_${class}}")
-            string(APPEND failures
-                   "The virtual table of ${name} under MSVC's ABI is\n${heading}${table}\n"
-                   "where the host calls slot 0 as onLoad and slot 1 as onUnload, and no more:\n"
-                   "${heading}${slots_of_${class}}\n")
-            break()
-        endif()
-    endwhile()
 endforeach()
 
 if(failures)
-    list(JOIN dumps "\n    " dumps)
-    message(FATAL_ERROR "${failures}(all that clang printed:\n    ${dumps})")
+    message(FATAL_ERROR "${failures}")
 endif()
 message(STATUS "The virtual tables of ${base} and of NimbrelPlugin under MSVC's ABI hold "
                "onLoad in slot 0 and onUnload in slot 1, and nothing else")
