@@ -1,6 +1,15 @@
-# What the msvc_abi checks share: the object files that msvc_abi.compiles
-# left, the output of a tool, the reading of an MSVC name, and the layouts and
-# virtual tables that clang printed as it compiled them.
+# What the msvc_abi checks share: their inputs, the object files that
+# msvc_abi.compiles left, the output of a tool, the reading of an MSVC name,
+# and the layouts and virtual tables that clang printed as it compiled them.
+
+# Fails unless each of the variables named is given.
+function(msvc_abi_require)
+    foreach(input IN LISTS ARGN)
+        if(NOT ${input})
+            message(FATAL_ERROR "${input} not given")
+        endif()
+    endforeach()
+endfunction()
 
 # The object files of the build for TARGET in WORK_DIR, as that build lists
 # them (tests/msvc_abi/module).

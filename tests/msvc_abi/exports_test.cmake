@@ -12,11 +12,7 @@
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 
-foreach(input IN ITEMS WORK_DIR READOBJ UNDNAME)
-    if(NOT ${input})
-        message(FATAL_ERROR "${input} not given")
-    endif()
-endforeach()
+msvc_abi_require(WORK_DIR READOBJ UNDNAME)
 
 msvc_abi_objects(objects ${WORK_DIR} x86_64-pc-windows-msvc)
 msvc_abi_read_output(dump ${READOBJ} --coff-directives ${objects})

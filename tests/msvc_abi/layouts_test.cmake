@@ -12,11 +12,7 @@
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 
-foreach(input IN ITEMS SOURCE_DIR WORK_DIR)
-    if(NOT ${input})
-        message(FATAL_ERROR "${input} not given")
-    endif()
-endforeach()
+msvc_abi_require(SOURCE_DIR WORK_DIR)
 
 set(targets x86_64-pc-windows-msvc x86_64-w64-mingw32)
 

@@ -13,11 +13,7 @@
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 
-foreach(input IN ITEMS WORK_DIR NM UNDNAME)
-    if(NOT ${input})
-        message(FATAL_ERROR "${input} not given")
-    endif()
-endforeach()
+msvc_abi_require(WORK_DIR NM UNDNAME)
 if(NOT EXISTS "${MSVCP_LIBRARY}")
     message(FATAL_ERROR
         "MinGW-w64's import library for MSVC's C++ runtime, libmsvcp60.a, is not there "

@@ -9,9 +9,7 @@
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 
-if(NOT WORK_DIR)
-    message(FATAL_ERROR "WORK_DIR not given")
-endif()
+msvc_abi_require(WORK_DIR)
 
 set(base BakkesMod::Plugin::BakkesModPlugin)
 set(name_of_base ${base})
