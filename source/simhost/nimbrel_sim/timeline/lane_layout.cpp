@@ -57,7 +57,6 @@ public:
     LanePlanner(const RecordedRun& run, const SectionLayout& layout, std::size_t car)
         : run_(run),
           layout_(layout),
-          car_(car),
           samples_(run.cars[car]),
           top_(layout.laneTop(car) - layout.laneShift(car)),
           name_("car " + std::to_string(car)),
@@ -304,7 +303,6 @@ private:
 
     const RecordedRun& run_;
     const SectionLayout& layout_;
-    std::size_t car_;
     const std::vector<CarSample>& samples_;
     double top_;
     std::string name_;
