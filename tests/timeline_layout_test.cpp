@@ -93,6 +93,36 @@ INSTANTIATE_TEST_SUITE_P(
         return "Micros" + std::to_string(info.param.end);
     });
 
+// A script that stopped says where and why under the title, in bold lines
+// that fit the picture, broken after commas, above the first group; and
+// stands where it stopped as a mark of its own, after the commands of that
+// instant.
+TEST(SectionLayout, AStopSaysWhyInLinesThatFitAndMarksWhereItStopped) {
+    RecordedRun run = runOf(10'000'000, {{10'000'000, "expect cvar"}});
+    const std::string reason = "expected nimbrel_boost_range \"" + std::string(60, 'a') +
+                               "\", got \"" + std::string(60, 'b') + "\"";
+    run.stop = ScriptStop{10'000'000, "at line 3", reason};
+    const SectionLayout layout(run, plotLeft, true);
+
+    const std::vector<std::string>& note = layout.stopNote();
+    ASSERT_GE(note.size(), 2u);
+    std::string whole;
+    for (const std::string& line : note) {
+        EXPECT_LE(textWidth(line, stopNoteSize, true), pictureWidth - 2 * margin) << line;
+        whole += line;
+    }
+    EXPECT_EQ(whole, "The script stopped at line 3, at 10 s: " + reason);
+    EXPECT_GT(layout.stopNoteBaseline(0), titleHeight);
+    EXPECT_GT(layout.groupTop(0), layout.stopNoteBaseline(note.size() - 1));
+
+    ASSERT_EQ(layout.marks().size(), 2u);
+    const SectionLayout::PlacedMark& stop = layout.marks().back();
+    EXPECT_TRUE(stop.stop);
+    EXPECT_FALSE(layout.marks().front().stop);
+    EXPECT_EQ(stop.label, "stopped at line 3");
+    EXPECT_EQ(stop.tooltip(), "stopped at line 3 at 10 s: " + reason);
+}
+
 TEST(SectionLayout, CommandsOfOneInstantShareALabel) {
     const SectionLayout layout(
         runOf(10'000'000, {{2'000'000, "match offline"}, {2'000'000, "load"}, {5'000'000, "x"}}),

@@ -73,7 +73,7 @@ SectionLayout::SectionLayout(const RecordedRun& run, double plotLeft, bool title
       markColumns_(plotLeft, plotRight) {
     stopNoteTop_ = (titled ? titleHeight : 0) + 6;
     if (!stopStatement_.empty())
-        stopNote_ = wrapToWidth(stopStatement_, pictureWidth - 2 * margin, stopNoteSize);
+        stopNote_ = wrapToWidth(stopStatement_, pictureWidth - 2 * margin, stopNoteSize, true);
     marksTop_ = stopNoteTop_ + static_cast<double>(stopNote_.size()) * stopNoteLineHeight;
     if (clockStoodStill_) {
         // With no time to draw, the key is the commands' one place.

@@ -6,12 +6,12 @@
 namespace nimbrel_sim {
 
 // Widths add up character by character, so a long text costs once its length.
-std::string cutToWidth(std::string_view text, double room, double size) {
-    const double ellipsis = textWidth("...", size);
+std::string cutToWidth(std::string_view text, double room, double size, bool bold) {
+    const double ellipsis = textWidth("...", size, bold);
     double width = 0;
     std::size_t kept = 0;
     for (; kept < text.size(); ++kept) {
-        const double next = textWidth(text.substr(kept, 1), size);
+        const double next = textWidth(text.substr(kept, 1), size, bold);
         if (width + next + ellipsis > room)
             break;
         width += next;
@@ -19,8 +19,8 @@ std::string cutToWidth(std::string_view text, double room, double size) {
     return std::string(text.substr(0, kept)) + "...";
 }
 
-std::vector<std::string> wrapToWidth(const std::string& text, double room, double size) {
-    if (textWidth(text, size) <= room)
+std::vector<std::string> wrapToWidth(const std::string& text, double room, double size, bool bold) {
+    if (textWidth(text, size, bold) <= room)
         return {text};
     std::vector<std::string> pieces;
     std::string line;
@@ -30,7 +30,7 @@ std::vector<std::string> wrapToWidth(const std::string& text, double room, doubl
         const std::size_t comma = text.find(", ", from);
         const std::size_t to = comma == std::string::npos ? text.size() : comma + 2;
         const std::string_view part = std::string_view(text).substr(from, to - from);
-        const double partWidth = textWidth(part, size);
+        const double partWidth = textWidth(part, size, bold);
         if (!line.empty() && lineWidth + partWidth > room) {
             pieces.push_back(line);
             line.clear();
@@ -42,8 +42,8 @@ std::vector<std::string> wrapToWidth(const std::string& text, double room, doubl
     }
     pieces.push_back(line);
     for (std::string& piece : pieces) {
-        if (textWidth(piece, size) > room)
-            piece = cutToWidth(piece, room, size);
+        if (textWidth(piece, size, bold) > room)
+            piece = cutToWidth(piece, room, size, bold);
     }
     return pieces;
 }
