@@ -24,6 +24,11 @@ set(NIMBREL_SPLITS_DEBUG_FILES OFF)
 if(CMAKE_OBJCOPY AND CMAKE_STRIP AND NOT MSVC)
     set(NIMBREL_SPLITS_DEBUG_FILES ON)
 endif()
+# Whether the build has debug files at all, split out or PDBs.
+set(NIMBREL_KEEPS_DEBUG_FILES ${NIMBREL_SPLITS_DEBUG_FILES})
+if(MSVC)
+    set(NIMBREL_KEEPS_DEBUG_FILES ON)
+endif()
 
 function(nimbrel_debug_file target variable)
     set(${variable} "" PARENT_SCOPE)

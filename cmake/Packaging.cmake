@@ -46,13 +46,13 @@ set(CPACK_GENERATOR ZIP)
 # The components above, and only those, together in the one zip, and the
 # debug files in the other.
 set(CPACK_COMPONENTS_ALL ${components})
-if(NIMBREL_SPLITS_DEBUG_FILES OR MSVC)
+if(NIMBREL_KEEPS_DEBUG_FILES)
     list(APPEND CPACK_COMPONENTS_ALL debug)
 endif()
 set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ONE_PER_GROUP)
-set(CPACK_ARCHIVE_PACKAGE_FILE_NAME Nimbrel-${PROJECT_VERSION}-${flavour})
-set(CPACK_ARCHIVE_DEBUG_SYMBOLS_FILE_NAME Nimbrel-${PROJECT_VERSION}-${flavour}-debug-symbols)
+set(CPACK_ARCHIVE_PACKAGE_FILE_NAME ${CPACK_PACKAGE_FILE_NAME})
+set(CPACK_ARCHIVE_DEBUG_SYMBOLS_FILE_NAME ${CPACK_PACKAGE_FILE_NAME}-debug-symbols)
 # Everything in a folder named as the first zip, in which both unzip.
 set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
 # The programs and libraries stripped, as `cmake --install --strip` strips

@@ -235,8 +235,11 @@ endforeach()
 make_downloads(none)
 file(SHA256 "${downloads}/win64/${win64_zip}" win64_hash)
 string(TOUPPER "${win64_hash}" win64_hash_upper)
+set(win64_debug_zip "Nimbrel-${VERSION}-win64-debug-symbols.zip")
+file(SHA256 "${downloads}/win64/${win64_debug_zip}" win64_debug_hash)
 file(WRITE "${downloads}/win64/SHA256SUMS"
-     "${sdk_hash} *INSTALL.txt\r\n${win64_hash_upper} *${win64_zip}\r\n")
+     "${sdk_hash} *INSTALL.txt\r\n${win64_hash_upper} *${win64_zip}\r\n"
+     "${win64_debug_hash} *${win64_debug_zip}\r\n")
 check_script("a SHA256SUMS written on Windows" gather-release.cmake "" "${gather}" passes)
 
 if(failures)
