@@ -22,6 +22,7 @@
 #include "session/watched_state.h"
 #include "session/wording.h"
 #include "sim/clock.h"
+#include "text/escapes.h"
 #include "text/percent.h"
 #include "text/quoting.h"
 #include "text/table.h"
@@ -95,7 +96,7 @@ void unload(const Arguments& args) {
     args.mark("unload");
 }
 
-constexpr BuiltText matchUsage = joined<BuiltText>("match ", sim::gameKinds, byName, "|", "|");
+constexpr BuiltText<> matchUsage = joined<BuiltText<>>("match ", sim::gameKinds, byName, "|", "|");
 
 void match(const Arguments& args) {
     args.expectCount(1, 1);
@@ -287,7 +288,7 @@ constexpr std::array expectations{
     Subcommand{"cvar", "expect cvar NAME TEXT", expectCvar, 3},
 };
 
-constexpr BuiltText expectUsage = joined<BuiltText>(
+constexpr BuiltText<> expectUsage = joined<BuiltText<>>(
     "", expectations, [](const Subcommand& row) { return row.usage; }, ", ", ", or ");
 
 void expect(const Arguments& args) {
@@ -354,6 +355,20 @@ struct Command {
     std::span<const Subcommand> subcommands = {};
 };
 
+// The escapes come from their table.
+constexpr auto setDescription = [] {
+    BuiltText<320> text;
+    text +=
+        "TEXT is the rest of the line after the space that follows NAME; it may be\n"
+        "empty, hold '#', and use the escapes ";
+    text += escapeList;
+    text +=
+        ".\n"
+        "A range text that the plug-in does not take leaves its range as it was;\n"
+        "show, --events and the timeline say that it was not read.";
+    return text;
+}();
+
 constexpr std::string_view endsTheSession =
     "Ends the session, or the script, as the end of its input does: the host\n"
     "unloads the module. quit and exit are the same.";
@@ -391,11 +406,7 @@ constexpr Command commands[] = {
      "boost 0 0.8", boost},
     {"car", "car I null, or car I present", "a null entry in the car list",
      "Element I of the car list is null, or the car again with its state kept.", "car 2 null", car},
-    {"set", "set NAME TEXT", "set a console variable",
-     "TEXT is the rest of the line after the space that follows NAME; it may be\n"
-     "empty, hold '#', and use the escapes \\t \\n \\v \\f \\r \\0 \\\\ \\xHH.\n"
-     "A range text that the plug-in does not take leaves its range as it was;\n"
-     "show, --events and the timeline say that it was not read.",
+    {"set", "set NAME TEXT", "set a console variable", setDescription.view(),
      "set nimbrel_boost_range (40,60)", set, 2},
     {"run", "run SECONDS", "advance the clock",
      "Runs the timers that fall due, in due order. SECONDS is a decimal number from\n"

@@ -42,9 +42,11 @@ constexpr Text joined(std::string_view head, const Rows& rows, Part part,
 }
 
 // A text made while compiling, so that the command table can hold a usage
-// made from another table; one too long for it does not build.
+// or a description made from another table; one too long for it does not
+// build.
+template <std::size_t Capacity = 128>
 struct BuiltText {
-    std::array<char, 128> chars{};
+    std::array<char, Capacity> chars{};
     std::size_t size = 0;
 
     constexpr BuiltText& operator+=(std::string_view text) {
