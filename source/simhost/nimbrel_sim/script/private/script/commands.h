@@ -14,7 +14,10 @@ namespace nimbrel_sim {
 class Messages;
 class Session;
 
-struct CommandContext {
+// Where a command runs: the session it acts on, where its output and its
+// warnings go, and where it stands in the script. (The session's context is
+// another thing: the game and the plug-in, as its observers see them.)
+struct CommandSite {
     Session& session;
     std::ostream& out;
     const Messages& messages;  // for warnings: the command goes on
@@ -42,6 +45,6 @@ inline constexpr int maximumCars = 1000;
 // arguments, HostError for what the host refuses, ExpectationFailure for an
 // `expect` that does not hold, RunInterrupted for a run that an interrupt
 // stopped (see InterruptCatcher).
-void runCommand(CommandContext& context, std::string_view line, const std::vector<Word>& words);
+void runCommand(CommandSite& site, std::string_view line, const std::vector<Word>& words);
 
 }  // namespace nimbrel_sim
