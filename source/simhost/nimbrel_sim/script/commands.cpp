@@ -436,11 +436,8 @@ constexpr Command commands[] = {
 
 // Names the command that `name` most likely misspells, or else every command.
 [[noreturn]] void unknownCommand(std::string_view name) {
-    std::vector<std::string> names;
-    for (const Command& command : commands)
-        names.emplace_back(command.name);
     const std::string unknown = "unknown command " + quote(name, 40);
-    if (const std::optional<std::string> close = closestName(name, names))
+    if (const std::optional<std::string> close = closestName(name, commandNames()))
         throw ScriptError(unknown + "; did you mean " + *close + "?");
     throw ScriptError(unknown + "; the commands are " +
                       joined<std::string>("", commands, byName, ", ", ", "));
@@ -484,6 +481,20 @@ std::size_t textFrom(const Command& command, const std::vector<Word>& words) {
 }
 
 }  // namespace
+
+std::vector<std::string> commandNames() {
+    std::vector<std::string> names;
+    for (const Command& command : commands)
+        names.emplace_back(command.name);
+    return names;
+}
+
+std::vector<std::string> expectationNames() {
+    std::vector<std::string> names;
+    for (const Subcommand& expectation : expectations)
+        names.emplace_back(expectation.name);
+    return names;
+}
 
 RunInterrupted::RunInterrupted(sim::Micros reached, sim::Micros wanted)
     : std::runtime_error("run interrupted at " + sim::secondsText(reached) + " of " +

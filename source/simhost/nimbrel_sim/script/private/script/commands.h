@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ostream>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +41,11 @@ public:
 
 // The most cars an event may have; far more than any match.
 inline constexpr int maximumCars = 1000;
+
+// The commands' names, and those of expect's sub-commands, in the order of
+// their tables.
+std::vector<std::string> commandNames();
+std::vector<std::string> expectationNames();
 
 // Runs one script command. Throws ScriptError for an unknown command or bad
 // arguments, HostError for what the host refuses, ExpectationFailure for an
