@@ -1,16 +1,24 @@
 // Opening a library and finding its symbols, on Windows and on POSIX systems.
 #include "module_loader/module_library.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
+
+#include "file_bytes.h"
+#include "sim/module_call.h"
 
 #if defined(_WIN32)
 #include <windows.h>
 
 #include "missing_imports.h"
+#include "pe_file_check.h"
 #else
 #include <dlfcn.h>
+#include <link.h>
+
+#include "elf_file_check.h"
 #endif
 
 namespace module_loader {
@@ -58,21 +66,51 @@ std::filesystem::path programPath() {
 #endif
 }
 
+// What in the file the platform's loader would trust; empty when nothing is
+// wrong, or when the file cannot be read, which the loader then reports.
+std::string fileProblem(const std::filesystem::path& path) {
+    const std::optional<std::vector<unsigned char>> bytes = readWholeFile(path);
+    if (!bytes)
+        return {};
+#if defined(_WIN32)
+    return peFileProblem(*bytes);
+#else
+    return elfFileProblem(*bytes);
+#endif
+}
+
+// The words that a crash report names a module file with.
+std::string pathText(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
+constexpr const char* loading = "while the system loader loaded, and started, the module";
+
 }  // namespace
 
 ModuleLibrary::ModuleLibrary(std::filesystem::path path, void* handle)
-    : path_(std::move(path)), handle_(handle) {}
+    : path_(std::move(path)),
+      pathText_(module_loader::pathText(path_)),
+      handle_(handle),
+      readable_(readableRegions(handle)) {}
 
 std::unique_ptr<ModuleLibrary> ModuleLibrary::open(const std::filesystem::path& path) {
     // An absolute path keeps the platform from searching its library paths for
     // a bare file name, and lets Windows look for the module's own DLLs
     // beside it.
     const std::filesystem::path absolute = std::filesystem::absolute(path);
+    if (const std::string problem = fileProblem(absolute); !problem.empty())
+        throw std::runtime_error(problem);
+    const std::string named = pathText(absolute);
 #if defined(_WIN32)
     if (const std::string missing = missingImports(absolute); !missing.empty())
         throw std::runtime_error(missing);
-    HMODULE handle =
-        LoadLibraryExW(absolute.wstring().c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    HMODULE handle = nullptr;
+    {
+        const sim::ModuleCall call(loading, named.c_str());
+        handle = LoadLibraryExW(absolute.wstring().c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    }
     if (handle == nullptr)
         throw std::runtime_error(lastErrorText());
     return std::unique_ptr<ModuleLibrary>(
@@ -80,7 +118,11 @@ std::unique_ptr<ModuleLibrary> ModuleLibrary::open(const std::filesystem::path& 
 #else
     // Local binding: the module's symbols stay its own, as in a host that
     // loads many plug-ins.
-    void* handle = dlopen(absolute.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = nullptr;
+    {
+        const sim::ModuleCall call(loading, named.c_str());
+        handle = dlopen(absolute.c_str(), RTLD_NOW | RTLD_LOCAL);
+    }
     if (handle == nullptr) {
         const char* error = dlerror();
         std::string reason = error != nullptr ? error : "the library cannot be loaded";
@@ -95,6 +137,8 @@ std::unique_ptr<ModuleLibrary> ModuleLibrary::open(const std::filesystem::path& 
 }
 
 ModuleLibrary::~ModuleLibrary() {
+    const sim::ModuleCall call("while the system loader unloaded, and cleaned up, the module",
+                               pathText_.c_str());
 #if defined(_WIN32)
     FreeLibrary(reinterpret_cast<HMODULE>(handle_));
 #else
@@ -117,11 +161,70 @@ bool ModuleLibrary::isLoaded(const std::filesystem::path& path) {
 }
 
 void* ModuleLibrary::find(const char* name) const {
+    const sim::ModuleCall call("while the system loader looked up the module's export", name);
 #if defined(_WIN32)
     return reinterpret_cast<void*>(GetProcAddress(reinterpret_cast<HMODULE>(handle_), name));
 #else
     return dlsym(handle_, name);
 #endif
+}
+
+#if defined(_WIN32)
+
+// The headers, and each section that the image may read.
+std::vector<ModuleLibrary::Region> ModuleLibrary::readableRegions(void* handle) {
+    const auto base = reinterpret_cast<std::uintptr_t>(handle);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    std::vector<Region> regions{{base, base + nt->OptionalHeader.SizeOfHeaders}};
+    const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(nt);
+    for (WORD index = 0; index < nt->FileHeader.NumberOfSections; ++index, ++section) {
+        if ((section->Characteristics & IMAGE_SCN_MEM_READ) != 0)
+            regions.push_back({base + section->VirtualAddress,
+                               base + section->VirtualAddress + section->Misc.VirtualSize});
+    }
+    return regions;
+}
+
+#else
+
+// The loaded segments that the image may read.
+std::vector<ModuleLibrary::Region> ModuleLibrary::readableRegions(void* handle) {
+    struct Search {
+        const link_map* module;
+        std::vector<Region> regions;
+    } search{nullptr, {}};
+    link_map* map = nullptr;
+    if (dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr)
+        return {};
+    search.module = map;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            auto& found = *static_cast<Search*>(data);
+            if (info->dlpi_addr != found.module->l_addr ||
+                std::strcmp(info->dlpi_name, found.module->l_name) != 0)
+                return 0;
+            for (ElfW(Half) index = 0; index < info->dlpi_phnum; ++index) {
+                const ElfW(Phdr)& segment = info->dlpi_phdr[index];
+                if (segment.p_type == PT_LOAD && (segment.p_flags & PF_R) != 0)
+                    found.regions.push_back({info->dlpi_addr + segment.p_vaddr,
+                                             info->dlpi_addr + segment.p_vaddr + segment.p_memsz});
+            }
+            return 1;
+        },
+        &search);
+    return search.regions;
+}
+
+#endif
+
+std::size_t ModuleLibrary::readableFrom(const void* address) const {
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    for (const Region& region : readable_) {
+        if (at >= region.start && at < region.end)
+            return region.end - at;
+    }
+    return 0;
 }
 
 std::filesystem::path programDirectory() {

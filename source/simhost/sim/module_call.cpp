@@ -1,0 +1,25 @@
+// Notes what of a module's code the host runs, for a crash handler to read.
+#include "sim/module_call.h"
+
+namespace sim {
+
+namespace {
+ModuleCallNote running;
+}  // namespace
+
+ModuleCall::ModuleCall(const char* doing, const char* subject)
+    : savedDoing_(running.doing), savedSubject_(running.subject) {
+    running.subject = subject;
+    running.doing = doing;
+}
+
+ModuleCall::~ModuleCall() {
+    running.doing = savedDoing_;
+    running.subject = savedSubject_;
+}
+
+const ModuleCallNote& ModuleCall::note() {
+    return running;
+}
+
+}  // namespace sim
