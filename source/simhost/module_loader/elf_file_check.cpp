@@ -19,12 +19,16 @@ namespace {
 
 static_assert(sizeof(void*) == 8, "the host reads 64-bit shared libraries");
 
+// The machine, and its kind of relocation that adds the image's address.
 #if defined(__x86_64__)
 constexpr std::uint16_t hostMachine = EM_X86_64;
+constexpr std::uint32_t relativeRelocation = R_X86_64_RELATIVE;
 #elif defined(__aarch64__)
 constexpr std::uint16_t hostMachine = EM_AARCH64;
+constexpr std::uint32_t relativeRelocation = R_AARCH64_RELATIVE;
 #elif defined(__riscv)
 constexpr std::uint16_t hostMachine = EM_RISCV;
+constexpr std::uint32_t relativeRelocation = R_RISCV_RELATIVE;
 #else
 #error "name this host's ELF machine"
 #endif
@@ -65,7 +69,8 @@ std::string hex(std::uint64_t value) {
 // What the dynamic section says: where the loader's tables are, by address.
 struct Dynamic {
     std::uint64_t strtab = 0, strsz = 0, symtab = 0, gnuHash = 0, sysvHash = 0;
-    std::uint64_t rela = 0, relasz = 0, jmprel = 0, pltrelsz = 0, relr = 0, relrsz = 0;
+    std::uint64_t rela = 0, relasz = 0, relacount = 0, jmprel = 0, pltrelsz = 0, relr = 0,
+                  relrsz = 0;
     std::uint64_t verneed = 0, verdef = 0, versym = 0;
     std::uint64_t init = 0, fini = 0, initArray = 0, initArraySz = 0, finiArray = 0,
                   finiArraySz = 0;
@@ -289,6 +294,7 @@ void ElfFile::take(const Elf64_Dyn& entry) {
         case DT_RELA: dynamic_.rela = value; break;
         case DT_RELASZ: dynamic_.relasz = value; break;
         case DT_RELAENT: dynamic_.relaent = value; break;
+        case DT_RELACOUNT: dynamic_.relacount = value; break;
         case DT_JMPREL: dynamic_.jmprel = value; break;
         case DT_PLTRELSZ: dynamic_.pltrelsz = value; break;
         case DT_PLTREL: dynamic_.pltrel = value; break;
@@ -467,6 +473,17 @@ std::string ElfFile::relocationsProblem() {
     if (std::string found = relocationTableProblem(dynamic_.rela, dynamic_.relasz, "relocation");
         !found.empty())
         return found;
+    // The loader takes the first relocations that the count gives for ones
+    // that add the image's address, and ends the program at one that is not.
+    if (dynamic_.relacount > dynamic_.relasz / sizeof(Elf64_Rela))
+        return "its count of relative relocations is larger than its table of relocations";
+    for (std::uint64_t index = 0; index < dynamic_.relacount; ++index) {
+        if (ELF64_R_TYPE(
+                atAddress<Elf64_Rela>(dynamic_.rela + index * sizeof(Elf64_Rela))->r_info) !=
+            relativeRelocation)
+            return "its relocation " + std::to_string(index) +
+                   " is of another kind than its count of relative relocations says";
+    }
     if (std::string found =
             relocationTableProblem(dynamic_.jmprel, dynamic_.pltrelsz, "call relocation");
         !found.empty())

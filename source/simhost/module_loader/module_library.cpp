@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "file_bytes.h"
@@ -79,6 +80,22 @@ std::string fileProblem(const std::filesystem::path& path) {
 #endif
 }
 
+// The loader's reason, which may quote a damaged file's bytes (an import's
+// name), with each control byte as \xHH: one line, safe on a terminal.
+std::string printable(std::string_view reason) {
+    std::string text;
+    for (const char c : reason) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            text += c;
+            continue;
+        }
+        constexpr const char* digits = "0123456789abcdef";
+        text += {'\\', 'x', digits[byte >> 4], digits[byte & 0xf]};
+    }
+    return text;
+}
+
 // The words that a crash report names a module file with.
 std::string pathText(const std::filesystem::path& path) {
     const std::u8string text = path.u8string();
@@ -86,6 +103,19 @@ std::string pathText(const std::filesystem::path& path) {
 }
 
 constexpr const char* loading = "while the system loader loaded, and started, the module";
+
+// Loads a library with `load`, which runs its start-up code: what that code
+// throws refuses the file.
+template <class Load>
+auto startUp(Load load) {
+    try {
+        return load();
+    } catch (const std::exception& error) {
+        throw std::runtime_error("its start-up code threw " + printable(error.what()));
+    } catch (...) {
+        throw std::runtime_error("its start-up code threw something other than an exception");
+    }
+}
 
 }  // namespace
 
@@ -105,11 +135,14 @@ std::unique_ptr<ModuleLibrary> ModuleLibrary::open(const std::filesystem::path& 
     const std::string named = pathText(absolute);
 #if defined(_WIN32)
     if (const std::string missing = missingImports(absolute); !missing.empty())
-        throw std::runtime_error(missing);
+        throw std::runtime_error(printable(missing));
     HMODULE handle = nullptr;
     {
         const sim::ModuleCall call(loading, named.c_str());
-        handle = LoadLibraryExW(absolute.wstring().c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+        handle = startUp([&] {
+            return LoadLibraryExW(absolute.wstring().c_str(), nullptr,
+                                  LOAD_WITH_ALTERED_SEARCH_PATH);
+        });
     }
     if (handle == nullptr)
         throw std::runtime_error(lastErrorText());
@@ -121,7 +154,10 @@ std::unique_ptr<ModuleLibrary> ModuleLibrary::open(const std::filesystem::path& 
     void* handle = nullptr;
     {
         const sim::ModuleCall call(loading, named.c_str());
-        handle = dlopen(absolute.c_str(), RTLD_NOW | RTLD_LOCAL);
+        // Through a pointer: the header declares that dlopen throws nothing,
+        // which the library's start-up code may well do, through dlopen.
+        static void* (*const volatile openLibrary)(const char*, int) = dlopen;
+        handle = startUp([&] { return openLibrary(absolute.c_str(), RTLD_NOW | RTLD_LOCAL); });
     }
     if (handle == nullptr) {
         const char* error = dlerror();
@@ -130,7 +166,7 @@ std::unique_ptr<ModuleLibrary> ModuleLibrary::open(const std::filesystem::path& 
         const std::string prefix = absolute.string() + ": ";
         if (reason.starts_with(prefix))
             reason.erase(0, prefix.size());
-        throw std::runtime_error(reason);
+        throw std::runtime_error(printable(reason));
     }
     return std::unique_ptr<ModuleLibrary>(new ModuleLibrary(absolute, handle));
 #endif

@@ -7,19 +7,29 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#if defined(_WIN32)
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
 #include "banner.h"
 #include "console/interrupt_catcher.h"
+#include "console/leftover_file.h"
 #include "console/messages.h"
 #include "console/prompt.h"
 #include "console/stream_lines.h"
 #include "console/terminal.h"
+#include "crash_report.h"
 #include "module_loader/module_library.h"
 #include "script/command_line.h"
 #include "script/errors.h"
 #include "script/runner.h"
+#include "sim/module_call.h"
 #include "timeline/svg.h"
 #include "version_report.h"
 
@@ -72,19 +82,63 @@ std::filesystem::path modulePath(const Options& options) {
                           : module_loader::defaultModulePath();
 }
 
+// The timeline's file, written beside its path under a name of its own and
+// renamed to it once whole, so that an earlier picture there is never
+// replaced by a broken one. The one beside is removed on every other way
+// out (LeftoverFile).
+class PictureFile {
+public:
+    // Creates the file beside, so that a path the program cannot take fails
+    // at once instead of after the whole run.
+    explicit PictureFile(const std::filesystem::path& path)
+        : path_(path), beside_(besidePath(path)) {
+        std::error_code error;
+        if (std::filesystem::is_directory(path, error))
+            throw FileError("write the timeline", path.string(), EISDIR);
+        errno = 0;
+        file_.open(beside_.path(), std::ios::binary);
+        if (!file_)
+            throw FileError("write the timeline", path.string(), errno);
+    }
+
+    void write(const std::string& svg) {
+        errno = 0;
+        file_ << svg;
+        file_.close();
+        if (!file_)
+            throw FileError("write the timeline", path_.string(), errno);
+        std::error_code error;
+        std::filesystem::rename(beside_.path(), path_, error);
+        if (error)
+            throw FileError("write the timeline", path_.string(),
+                            error.default_error_condition().value());
+        beside_.keep();
+    }
+
+private:
+    static std::filesystem::path besidePath(const std::filesystem::path& path) {
+#if defined(_WIN32)
+        const auto process = _getpid();
+#else
+        const auto process = getpid();
+#endif
+        std::filesystem::path beside = path;
+        beside += "." + std::to_string(process) + ".tmp";
+        return beside;
+    }
+
+    std::filesystem::path path_;
+    LeftoverFile beside_;
+    std::ofstream file_;
+};
+
 int play(const Options& options) {
     // Before the prompt's keeper of the terminal, which leaves Ctrl-C to it.
     const InterruptCatcher interrupts;
     std::vector<OpenScript> scripts = openScripts(options.scripts);
-    // Created before the first script plays, so that a path it cannot take
-    // fails at once instead of after the whole run.
-    std::ofstream picture;
-    if (options.timeline) {
-        errno = 0;
-        picture.open(*options.timeline, std::ios::binary);
-        if (!picture)
-            throw FileError("write the timeline", options.timeline->string(), errno);
-    }
+    std::optional<PictureFile> picture;
+    if (options.timeline)
+        picture.emplace(*options.timeline);
     const RunSettings settings{modulePath(options), options.trace, options.timeline.has_value(),
                                options.hostBehaviour, options.events};
 
@@ -115,16 +169,11 @@ int play(const Options& options) {
             break;
     }
 
-    if (options.timeline) {
-        errno = 0;
-        picture << renderTimelineSvg(runs);
-        picture.close();
-        if (!picture)
-            throw FileError("write the timeline", options.timeline->string(), errno);
-    }
+    if (picture)
+        picture->write(renderTimelineSvg(runs));
     // What was recorded is written; the shell learns of the interrupt from
     // how the program ends.
-    if (interruptsEnd && InterruptCatcher::requested()) {
+    if ((interruptsEnd && InterruptCatcher::requested()) || InterruptCatcher::endRequested()) {
         std::cout.flush();
         std::cerr.flush();
         InterruptCatcher::endTheProgram();
@@ -142,9 +191,7 @@ int checkStandardOutput(int status) {
     return rejected;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     // Standard input and output through buffers of their own, not C's one
     // character at a time: a script on standard input may have lines of
     // megabytes.
@@ -175,4 +222,17 @@ int main(int argc, char** argv) {
         messages.say(std::string("nimbrel-sim: ") + error.what());
         return rejected;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Before any module file is opened.
+    reportModuleCrashes();
+    const int status = run(argc, argv);
+    // Clean-up code that a damaged module registered with the program's exit
+    // runs after the module has gone.
+    sim::ModuleCall::noteUntilTheEnd(
+        "at the program's end, in clean-up code that the module left to run then");
+    return status;
 }

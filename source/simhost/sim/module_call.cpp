@@ -22,4 +22,9 @@ const ModuleCallNote& ModuleCall::note() {
     return running;
 }
 
+void ModuleCall::noteUntilTheEnd(const char* doing) {
+    running.subject = nullptr;
+    running.doing = doing;
+}
+
 }  // namespace sim

@@ -7,6 +7,8 @@
 #include <csignal>
 #include <stdexcept>
 
+#include "console/leftover_file.h"
+
 namespace nimbrel_sim {
 
 namespace {
@@ -105,10 +107,15 @@ TerminalKeeper::~TerminalKeeper() {
 // it would have without the keeper, with the same status.
 void TerminalKeeper::endOnSignal(int signal) {
     putTheTerminalBack();
+    LeftoverFile::removeNow();
     handleWith(signal, SIG_DFL);
     // In a handler of this signal, blocked until the handler returns, and
     // then delivered.
     raise(signal);
+}
+
+void TerminalKeeper::putBack() {
+    putTheTerminalBack();
 }
 
 bool TerminalKeeper::takeContinued() {

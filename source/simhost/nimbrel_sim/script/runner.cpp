@@ -140,7 +140,7 @@ struct LinePlayer {
 
 bool LinePlayer::playNext() {
     const bool interactive = input.lines.interactive();
-    if (!interactive && InterruptCatcher::requested())
+    if ((!interactive && InterruptCatcher::requested()) || InterruptCatcher::endRequested())
         return false;
     const std::optional<std::string> next = nextLine(input, lineNumber + 1, out, messages, status);
     if (!next)
@@ -175,7 +175,7 @@ bool LinePlayer::playCommand(const std::string& line, const std::vector<Word>& w
         session.afterCommand();
     if (result.stopped) {
         messages.say(where + ": " + *result.stopped);
-        if (!interactive)
+        if (!interactive || InterruptCatcher::endRequested())
             return false;
         InterruptCatcher::forget();
         return true;
@@ -219,13 +219,15 @@ ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, s
     ScriptOutcome outcome;
     const Messages messages(out, err, std::move(messageColumns));
     Session session(settings.module);
+    session.flushBeforeModuleCalls(out);
     session.world().setHostBehaviour(settings.hostBehaviour);
     TimelineRecorder* const timeline = startObserving(session, settings, input.name, out);
     LinePlayer player{input,         session, out, messages, progressTerminalFor(input, settings),
                       outcome.status};
     while (player.playNext()) {
     }
-    if (!input.lines.interactive() && InterruptCatcher::requested())
+    if ((!input.lines.interactive() && InterruptCatcher::requested()) ||
+        InterruptCatcher::endRequested())
         outcome.interrupted = true;
     if (timeline != nullptr)
         outcome.timeline = timeline->finish(session);

@@ -8,12 +8,35 @@ namespace nimbrel_sim {
 Session::Session(std::filesystem::path defaultModule)
     : defaultModule_(std::move(defaultModule)), module_(world_) {}
 
+namespace {
+
+// Flushes `out`, if any; a stream that cannot be written is the caller's to
+// report, when it next writes to it.
+void flush(std::ostream* out) {
+    if (out != nullptr)
+        out->flush();
+}
+
+}  // namespace
+
 // The observers go before the module: unloading it runs no observer.
 Session::~Session() {
     stopObserving();
+    flush(output_);
+}
+
+void Session::release() {
+    flush(output_);
+    module_.release();
+}
+
+void Session::unload() {
+    flush(output_);
+    module_.unload();
 }
 
 void Session::load(const std::optional<std::filesystem::path>& path) {
+    flush(output_);
     const std::filesystem::path wanted = std::filesystem::absolute(path.value_or(defaultModule_));
     if (!libraryOpen()) {
         module_.open(wanted);

@@ -27,6 +27,9 @@ public:
 
     // The note, always at this address.
     static const ModuleCallNote& note();
+    // From now on until the process ends the host runs what a module may
+    // have left behind: the clean-up code it had run at the program's exit.
+    static void noteUntilTheEnd(const char* doing);
 
 private:
     const char* savedDoing_;
