@@ -125,23 +125,22 @@ BakkesModPlugin& ModuleHost::load() {
         throw HostError("no module is loaded");
     if (plugin_)
         throw HostError("the host still holds a plug-in object; release it first");
+    // The whole call is the module's, the host's own bookkeeping around it
+    // too: what a faulty module's code wrote where it must not comes out
+    // there.
+    sim::ModuleCall call("in the module's getPlugin, which makes the plug-in object");
     sim::World::OwnerScope owner(world_, owner_);
-    std::shared_ptr<BakkesModPlugin>* handle = nullptr;
-    {
-        const sim::ModuleCall call("in the module's getPlugin, which makes the plug-in object");
-        handle = descriptor_->createFn();
-        // The handle is the module's: reading it is reading the module.
-        if (handle != nullptr && library_->readableFrom(handle) < sizeof *handle)
-            throw HostError("the module " + library_->path().string() +
-                            " gave a plug-in handle outside its image from getPlugin");
-        if (handle != nullptr)
-            plugin_ = *handle;
-    }
-    if (!plugin_) {
+    std::shared_ptr<BakkesModPlugin>* handle = descriptor_->createFn();
+    // The handle is the module's: reading it is reading the module.
+    if (handle != nullptr && library_->readableFrom(handle) < sizeof *handle)
+        throw HostError("the module " + library_->path().string() +
+                        " gave a plug-in handle outside its image from getPlugin");
+    if (handle == nullptr || !*handle) {
         throw HostError("the module " + library_->path().string() +
                         " gave no plug-in object from getPlugin");
     }
-    const sim::ModuleCall call("in the plug-in's onLoad");
+    plugin_ = *handle;
+    call.moveOn("in the plug-in's onLoad");
     attachHostHandles(world_, *plugin_);
     plugin_->onLoad();
     return *plugin_;
@@ -150,19 +149,15 @@ BakkesModPlugin& ModuleHost::load() {
 void ModuleHost::release() {
     if (!plugin_)
         throw HostError("the host holds no plug-in object to release");
+    sim::ModuleCall call("in the plug-in's onUnload");
     sim::World::OwnerScope owner(world_, owner_);
     // The host's copy goes last whatever the module does, so that a module
     // that throws here cannot leave the host holding a half-released object.
     std::shared_ptr<BakkesModPlugin> held = std::move(plugin_);
-    {
-        const sim::ModuleCall call("in the plug-in's onUnload");
-        held->onUnload();
-    }
-    {
-        const sim::ModuleCall call("in the module's deleteMe");
-        descriptor_->releaseFn();
-    }
-    const sim::ModuleCall call("while the plug-in object was destroyed");
+    held->onUnload();
+    call.moveOn("in the module's deleteMe");
+    descriptor_->releaseFn();
+    call.moveOn("while the plug-in object was destroyed");
     held.reset();
 }
 

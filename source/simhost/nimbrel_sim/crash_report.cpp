@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "console/crash_handler_code.h"
 #include "console/leftover_file.h"
 #include "script/errors.h"
 #include "sim/module_call.h"
@@ -13,11 +14,23 @@
 #include <windows.h>
 #else
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "console/terminal_keeper.h"
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+#define NIMBREL_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NIMBREL_SANITIZED 1
+#endif
+#endif
+#if defined(NIMBREL_SANITIZED)
+#include <sanitizer/common_interface_defs.h>
 #endif
 
 namespace nimbrel_sim {
@@ -30,7 +43,7 @@ const sim::ModuleCallNote* note = nullptr;
 struct Words {
     std::array<const char*, 8> parts{};
     std::size_t count = 0;
-    void add(const char* part) {
+    NIMBREL_CRASH_HANDLER_CODE void add(const char* part) {
         if (part != nullptr && count < parts.size())
             parts[count++] = part;
     }
@@ -115,12 +128,26 @@ void reportModuleCrashes() {
 
 #else
 
-void writeLine(const Words& words) {
+// The system's own calls, not the sanitizer's stand-ins for them, which
+// take a report of the sanitizer under way for one more fault.
+NIMBREL_CRASH_HANDLER_CODE std::size_t lengthOf(const char* text) {
+    std::size_t length = 0;
+    while (text[length] != '\0')
+        ++length;
+    return length;
+}
+
+[[noreturn]] NIMBREL_CRASH_HANDLER_CODE void exitWith(int status) {
+    syscall(SYS_exit_group, status);
+    _exit(status);
+}
+
+NIMBREL_CRASH_HANDLER_CODE void writeLine(const Words& words) {
     for (std::size_t index = 0; index < words.count; ++index) {
         const char* text = words.parts[index];
-        std::size_t left = std::strlen(text);
+        std::size_t left = lengthOf(text);
         while (left > 0) {
-            const ssize_t written = write(STDERR_FILENO, text, left);
+            const auto written = syscall(SYS_write, STDERR_FILENO, text, left);
             if (written < 0 && errno == EINTR)
                 continue;
             if (written <= 0)
@@ -135,7 +162,7 @@ constexpr std::array<int, 7> crashSignals{SIGSEGV, SIGBUS, SIGILL, SIGFPE,
                                           SIGTRAP, SIGSYS, SIGABRT};
 std::array<struct sigaction, crashSignals.size()> previousActions{};
 
-const char* signalWords(int signal) {
+NIMBREL_CRASH_HANDLER_CODE const char* signalWords(int signal) {
     switch (signal) {
         case SIGSEGV:
             return "SIGSEGV, an invalid memory access";
@@ -157,7 +184,7 @@ const char* signalWords(int signal) {
 // The handler the signal had before, which takes the crash as it comes
 // again: a fault comes again as the faulting instruction runs again, a
 // signal sent or a trap only when raised.
-void passOn(int signal, const siginfo_t* info) {
+NIMBREL_CRASH_HANDLER_CODE void passOn(int signal, const siginfo_t* info) {
     for (std::size_t index = 0; index < crashSignals.size(); ++index) {
         if (crashSignals[index] == signal)
             sigaction(signal, &previousActions[index], nullptr);
@@ -166,17 +193,11 @@ void passOn(int signal, const siginfo_t* info) {
         raise(signal);
 }
 
-void onCrash(int signal, siginfo_t* info, void*) {
-    TerminalKeeper::putBack();
-    LeftoverFile::removeNow();
-    const char* doing = note->doing;
-    if (doing == nullptr) {
-        passOn(signal, info);
-        return;
-    }
+// Says what crashed the module and ends the program.
+[[noreturn]] NIMBREL_CRASH_HANDLER_CODE void endTheCrash(const char* what, const char* doing) {
     Words line;
     line.add("nimbrel-sim: the module crashed (");
-    line.add(signalWords(signal));
+    line.add(what);
     line.add(") ");
     line.add(doing);
     if (note->subject != nullptr) {
@@ -185,8 +206,31 @@ void onCrash(int signal, siginfo_t* info, void*) {
     }
     line.add("\n");
     writeLine(line);
-    _exit(crashedInTheModule);
+    exitWith(crashedInTheModule);
 }
+
+NIMBREL_CRASH_HANDLER_CODE void onCrash(int signal, siginfo_t* info, void*) {
+    TerminalKeeper::putBack();
+    LeftoverFile::removeNow();
+    const char* doing = note->doing;
+    if (doing == nullptr) {
+        passOn(signal, info);
+        return;
+    }
+    endTheCrash(signalWords(signal), doing);
+}
+
+#if defined(NIMBREL_SANITIZED)
+// A sanitizer that ends the program has found a fault before it became a
+// crash: in the module's code, as the module's crash, after its report.
+NIMBREL_CRASH_HANDLER_CODE void onSanitizerEnd() {
+    if (const char* doing = note->doing; doing != nullptr) {
+        TerminalKeeper::putBack();
+        LeftoverFile::removeNow();
+        endTheCrash("a fault the sanitizer found, reported above", doing);
+    }
+}
+#endif
 
 // A stack of the handler's own, for a crash that a stack overflow makes;
 // the one the program has, if any, stays.
@@ -205,6 +249,9 @@ void reportModuleCrashes() {
         own.ss_size = handlerStack.size();
         sigaltstack(&own, nullptr);
     }
+#if defined(NIMBREL_SANITIZED)
+    __sanitizer_set_death_callback(onSanitizerEnd);
+#endif
     for (std::size_t index = 0; index < crashSignals.size(); ++index) {
         struct sigaction action {};
         action.sa_sigaction = onCrash;

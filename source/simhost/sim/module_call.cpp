@@ -18,6 +18,11 @@ ModuleCall::~ModuleCall() {
     running.subject = savedSubject_;
 }
 
+void ModuleCall::moveOn(const char* doing, const char* subject) {
+    running.subject = subject;
+    running.doing = doing;
+}
+
 const ModuleCallNote& ModuleCall::note() {
     return running;
 }

@@ -1,6 +1,8 @@
 // Removes a file the program made on every way out that would leave it behind.
 #include "console/leftover_file.h"
 
+#include "console/crash_handler_code.h"
+
 #include <stdexcept>
 #include <utility>
 
@@ -37,7 +39,7 @@ void LeftoverFile::keep() {
     toRemove = nullptr;
 }
 
-void LeftoverFile::removeNow() {
+NIMBREL_CRASH_HANDLER_CODE void LeftoverFile::removeNow() {
     const std::filesystem::path::value_type* const name = toRemove;
     toRemove = nullptr;
     if (name == nullptr)

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <stdexcept>
 
+#include "console/crash_handler_code.h"
 #include "console/leftover_file.h"
 
 namespace nimbrel_sim {
@@ -20,7 +21,7 @@ struct termios foundMode {};
 volatile std::sig_atomic_t continuedSinceAsked = 0;
 volatile std::sig_atomic_t resizedSinceAsked = 0;
 
-void setMode(const struct termios& mode) {
+NIMBREL_CRASH_HANDLER_CODE void setMode(const struct termios& mode) {
     while (tcsetattr(keptTerminal, TCSANOW, &mode) == -1 && errno == EINTR) {
     }
 }
@@ -114,8 +115,9 @@ void TerminalKeeper::endOnSignal(int signal) {
     raise(signal);
 }
 
-void TerminalKeeper::putBack() {
-    putTheTerminalBack();
+NIMBREL_CRASH_HANDLER_CODE void TerminalKeeper::putBack() {
+    if (keptTerminal != -1)
+        setMode(foundMode);
 }
 
 bool TerminalKeeper::takeContinued() {

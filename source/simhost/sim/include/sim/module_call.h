@@ -25,6 +25,10 @@ public:
     ModuleCall(const ModuleCall&) = delete;
     ModuleCall& operator=(const ModuleCall&) = delete;
 
+    // The host goes on to another part of the same call, as from a
+    // module's getPlugin to its object's onLoad.
+    void moveOn(const char* doing, const char* subject = nullptr);
+
     // The note, always at this address.
     static const ModuleCallNote& note();
     // From now on until the process ends the host runs what a module may
