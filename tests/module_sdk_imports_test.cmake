@@ -10,14 +10,23 @@
 #     cmake -DFORMAT=objdump -DREADER=<objdump> -DSDK_LIBRARY=<pluginsdk.dll> ...
 #     cmake -DFORMAT=dumpbin -DREADER=<dumpbin> -DSDK_LIBRARY=<pluginsdk.dll> ...
 #           -DMODULE=<module file> -DEXPECTED=<committed list> -DACTUAL=<list to write>
-#           [-DDEMANGLER=<c++filt>] -P module_sdk_imports_test.cmake
+#           [-DDEMANGLER=<c++filt, llvm-undname>] -P module_sdk_imports_test.cmake
+#     cmake -DFORMAT=objects -DREADER=<llvm-nm> -DMODULE=<list of object files> ...
 #
 # elf: the module's undefined dynamic symbols that the library defines.
 # objdump, dumpbin: the names in the module's import table for the library's
-# DLL. ACTUAL receives the list read, in the committed list's form.
+# DLL. objects: the C++ names that the module's object files, compiled for
+# MSVC's ABI and not linked, import from a DLL (their __imp_ symbols): the
+# SDK library's, since the C runtime's have C names; MODULE is a file that
+# lists the objects, one a line. ACTUAL receives the list read, in the
+# committed list's form.
 cmake_minimum_required(VERSION 3.25)
 
-foreach(input IN ITEMS FORMAT READER SDK_LIBRARY MODULE EXPECTED ACTUAL)
+set(inputs FORMAT READER MODULE EXPECTED ACTUAL)
+if(NOT FORMAT STREQUAL "objects")
+    list(APPEND inputs SDK_LIBRARY)
+endif()
+foreach(input IN LISTS inputs)
     if(NOT ${input})
         message(FATAL_ERROR "${input} not given")
     endif()
@@ -80,8 +89,15 @@ elseif(FORMAT STREQUAL "dumpbin")
         message(FATAL_ERROR "${MODULE} imports nothing from ${sdk_dll}:\n${dump}")
     endif()
     last_words(imported "${CMAKE_MATCH_2}")
+elseif(FORMAT STREQUAL "objects")
+    file(STRINGS ${MODULE} objects)
+    read_output(undefined ${READER} --undefined-only --format=just-symbols ${objects})
+    string(REGEX MATCHALL "\n__imp_\\?[^\n]+" imported "\n${undefined}")
+    list(TRANSFORM imported REPLACE "^\n__imp_" "")
+    set(sdk_dll "the SDK library")
+    set(module_name "The module's code (the object files that ${MODULE} lists)")
 else()
-    message(FATAL_ERROR "FORMAT ${FORMAT}: elf, objdump or dumpbin")
+    message(FATAL_ERROR "FORMAT ${FORMAT}: elf, objdump, dumpbin or objects")
 endif()
 list(REMOVE_DUPLICATES imported)
 list(SORT imported)
@@ -115,6 +131,8 @@ foreach(name IN LISTS imported)
             OUTPUT_VARIABLE readable
             OUTPUT_STRIP_TRAILING_WHITESPACE
             RESULT_VARIABLE demangler_status)
+        # llvm-undname repeats the name on a line of its own first.
+        string(REGEX REPLACE "^.*\n" "" readable "${readable}")
         if(demangler_status EQUAL 0 AND readable AND NOT readable STREQUAL name)
             set(entry "${name}  # ${readable}")
         endif()
@@ -134,7 +152,9 @@ foreach(name entry IN ZIP_LISTS expected expected_entries)
 endforeach()
 
 list(LENGTH imported imported_count)
-get_filename_component(module_name "${MODULE}" NAME)
+if(NOT module_name)
+    get_filename_component(module_name "${MODULE}" NAME)
+endif()
 if(added OR removed)
     set(report "${module_name} imports other operations of ${sdk_dll} than ${EXPECTED} lists.\n")
     if(added)

@@ -1,7 +1,13 @@
-// How nimbrel-sim reads SECONDS: the decimal digits themselves, rounded once
-// to the nearest microsecond, half up.
+// How nimbrel-sim reads a line: its words, separated by spaces or tabs, the
+// comments and a command's text; and SECONDS: the decimal digits themselves,
+// rounded once to the nearest microsecond, half up.
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "script/errors.h"
 #include "script/syntax.h"
@@ -10,6 +16,37 @@ using nimbrel_sim::parseSeconds;
 using nimbrel_sim::ScriptError;
 
 namespace {
+
+std::vector<std::string_view> wordsOf(std::string_view line) {
+    std::vector<std::string_view> words;
+    for (const nimbrel_sim::Word& word : nimbrel_sim::splitWords(line))
+        words.push_back(word.text);
+    return words;
+}
+
+TEST(Words, AreSeparatedBySpacesOrTabs) {
+    using Words = std::vector<std::string_view>;
+    EXPECT_EQ(wordsOf("match offline"), (Words{"match", "offline"}));
+    EXPECT_EQ(wordsOf("match\toffline"), (Words{"match", "offline"}));
+    EXPECT_EQ(wordsOf("\t cars \t 2\t"), (Words{"cars", "2"}));
+    EXPECT_EQ(wordsOf("show#\tnote"), (Words{"show#", "note"}));
+    for (const std::string_view blank : {"", " \t ", "# note", "\t# note", " \t#note"})
+        EXPECT_EQ(wordsOf(blank), Words{}) << '"' << blank << '"';
+}
+
+// A command's text starts after the one separator that follows its name,
+// a space or a tab, and keeps any further ones.
+TEST(Words, ATextStartsAfterTheSpaceOrTabThatFollowsItsName) {
+    for (const auto& [line, text] :
+         {std::pair{"set nimbrel_boost_range (40,60)", "(40,60)"},
+          std::pair{"set\tnimbrel_boost_range\t(40, 60)", "(40, 60)"},
+          std::pair{"set nimbrel_boost_range\t\t(40,60) ", "\t(40,60) "},
+          std::pair{"set nimbrel_boost_range\t", ""}, std::pair{"set nimbrel_boost_range", ""}}) {
+        const std::vector<nimbrel_sim::Word> words = nimbrel_sim::splitWords(line);
+        ASSERT_GE(words.size(), 2u) << line;
+        EXPECT_EQ(nimbrel_sim::textAfter(line, words[1]), text) << line;
+    }
+}
 
 struct Seconds {
     const char* word;

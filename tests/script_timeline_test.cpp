@@ -575,6 +575,11 @@ INSTANTIATE_TEST_SUITE_P(
             Kinds{{"boost fill", "fill off the scale, beyond the lane's edge", "script command"},
                   {"no game", "no event"},
                   {"module not loaded"}}},
+        // A kind of game seen only without its event is still in the legend.
+        LegendCase{
+            "FreeplayOnlyWithoutItsEvent", "match freeplay\nevent none\ncars 1\nrun 1\n",
+            Kinds{
+                {"boost fill", "script command"}, {"freeplay", "no event"}, {"module not loaded"}}},
         // Without time there are no lanes, no strip and nothing to explain.
         LegendCase{"ClockNeverMoved", "match offline\ncars 2\nload\n", Kinds{}}),
     [](const ::testing::TestParamInfo<LegendCase>& info) { return info.param.name; });

@@ -2,7 +2,7 @@
 // wrapper other than its truth test, copy, assignment and destruction, an
 // index outside the car list, and a timer with a negative or NaN delay. The
 // call is recorded as a fault, with the clock, and throws, so that nothing
-// built on a forgiving host can pass.
+// built on a forgiving host can pass; its trace line says what it reached.
 
 #include <gtest/gtest.h>
 
@@ -188,6 +188,52 @@ TEST_F(StrictHost, AnEmptyCallbackIsAFault) {
         Call::AddOnValueChanged, "console variable",
         "the module called addOnValueChanged with an empty callback");
     EXPECT_TRUE(world.findCvar("x")->hooks.empty());
+}
+
+// A trace line names what the call reached, as --trace prints it: the event,
+// or null where there is none; the boost component of a car that got one
+// again; and for a call on a null car, the number it was called with.
+TEST_F(StrictHost, ATraceLineNamesWhatTheCallReachedAndTheNumberItWasCalledWith) {
+    std::vector<std::string> traced;
+    world.setCallObserver(
+        [&](const sim::CallRecord& record) { traced.push_back(sim::formatCallRecord(record)); });
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {"the event", [&] { game().GetGameEventAsServer(); },
+         "3.100000 GetGameEventAsServer event"},
+        {"no event",
+         [&] {
+             world.setEventPresent(false);
+             game().GetGameEventAsServer();
+         },
+         "3.100000 GetGameEventAsServer null"},
+        {"SetHidden2 on a null car", [&] { car(2).SetHidden2(1); }, "3.100000 SetHidden2 null 1"},
+        {"SetbHiddenSelf on a null car", [&] { car(2).SetbHiddenSelf(1); },
+         "3.100000 SetbHiddenSelf null 1"},
+        {"the fill of a boost component made again",
+         [&] {
+             world.setBoostFill(1, 0.8f);
+             car(1).GetBoostComponent().GetPercentBoostFull();
+         },
+         "3.100000 GetPercentBoostFull boost 1 0.8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.setEventPresent(true);
+        traced.clear();
+        try {
+            c.call();
+        } catch (const sim::HostFault&) {
+            world.takeFaults();
+        }
+        ASSERT_FALSE(traced.empty());
+        EXPECT_EQ(traced.back(), c.line);
+    }
+    world.setCallObserver(nullptr);
 }
 
 TEST_F(StrictHost, AFaultStaysOnRecordEvenWhenTheCallerSwallowsIt) {

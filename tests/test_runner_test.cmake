@@ -175,6 +175,17 @@ check(ci_passes SCRIPT .ci/run STATUS 0
     HIDES ${step_output} "the demo match played")
 check(ci_with_a_leg_skipped SCRIPT .ci/run STATUS 1 ENV ${lacks}
     SHOWS "== windows leg SKIPPED" HIDES "./demo")
+# A failing ./demo or package step: its line says FAILED, the end of its log
+# follows (its last 25 lines), and the run ends with the step's own status;
+# nothing runs after it.
+check(ci_with_a_failing_demo SCRIPT .ci/run STATUS 3 ENV STAND_IN_BREAK=demo
+    SHOWS "^./demo ... FAILED, the end of its output (all of it: build/ci/demo.log):"
+          "^stand-in demo: line 7" "^stand-in demo: the match broke off"
+    HIDES "stand-in demo: line 6\n" "the demo match played" "cmake --workflow --preset package")
+check(ci_with_a_failing_package SCRIPT .ci/run STATUS 1 ENV STAND_IN_BREAK=package
+    SHOWS "^./demo ... done"
+          "cmake --workflow --preset package ... FAILED, the end of its output (all of it: build/ci/package.log):"
+          "error: 'rnage' was not declared in this scope")
 file(COPY_FILE ${stand_in}/failing_test ${copy}/test)
 check(ci_with_failing_tests SCRIPT .ci/run STATUS 1 SHOWS "== linux leg FAILED" HIDES "./demo")
 

@@ -414,21 +414,31 @@ TEST(SectionLayout, TallerHeadersMakeSmallerGroups) {
 // groups it stands at the top too, above the first group, so that a reader
 // deep in the lanes finds it at either end.
 TEST(SectionLayout, TheKeyStandsAtTheTopTooWhenThereAreSeveralGroups) {
-    const SectionLayout one(runOf(10'000'000, crowdOfCommands(), 2), plotLeft, false);
-    const SectionLayout several(runOf(10'000'000, crowdOfCommands(), 30), plotLeft, false);
+    const std::size_t perGroup =
+        SectionLayout(runOf(10'000'000, crowdOfCommands(), 30), plotLeft, false).lanesPerGroup();
+    // Two lanes, a full group, one lane more (exactly two groups), and many.
+    for (const std::size_t lanes : {std::size_t{2}, perGroup, perGroup + 1, 3 * perGroup + 1}) {
+        SCOPED_TRACE(std::to_string(lanes) + " lanes");
+        const SectionLayout layout(runOf(10'000'000, crowdOfCommands(), lanes), plotLeft, false);
+        ASSERT_GT(layout.key().height(), 0);
+        const double bottomKey = layout.lanesBottom() + axisHeight;
+        EXPECT_DOUBLE_EQ(layout.keyTops().back(), bottomKey);
+        EXPECT_DOUBLE_EQ(layout.height(), bottomKey + layout.key().height());
+        if (lanes <= perGroup) {
+            EXPECT_EQ(layout.groups(), 1u);
+            EXPECT_EQ(layout.keyTops().size(), 1u);
+            continue;
+        }
+        EXPECT_EQ(layout.groups(), (lanes + perGroup - 1) / perGroup);
+        ASSERT_EQ(layout.keyTops().size(), 2u);
+        EXPECT_GT(layout.keyTops()[0], 0);
+        EXPECT_LE(layout.keyTops()[0] + layout.key().height(), layout.groupTop(0));
+    }
+    // Without numbered commands there is no key, at either end.
     const SectionLayout unnumbered(runOf(10'000'000, {{1'000'000, "load"}}, 30), plotLeft, false);
-    ASSERT_EQ(one.groups(), 1u);
-    ASSERT_GT(several.groups(), 1u);
     ASSERT_GT(unnumbered.groups(), 1u);
-    ASSERT_GT(several.key().height(), 0);
-    EXPECT_EQ(one.keyTops(), std::vector<double>{one.lanesBottom() + axisHeight});
-    EXPECT_EQ(unnumbered.keyTops(), std::vector<double>{unnumbered.lanesBottom() + axisHeight});
     EXPECT_DOUBLE_EQ(unnumbered.key().height(), 0);
-    ASSERT_EQ(several.keyTops().size(), 2u);
-    EXPECT_GT(several.keyTops()[0], 0);
-    EXPECT_LE(several.keyTops()[0] + several.key().height(), several.groupTop(0));
-    EXPECT_DOUBLE_EQ(several.keyTops()[1], several.lanesBottom() + axisHeight);
-    EXPECT_DOUBLE_EQ(several.height(), several.keyTops()[1] + several.key().height());
+    EXPECT_EQ(unnumbered.keyTops(), std::vector<double>{unnumbered.lanesBottom() + axisHeight});
 }
 
 TEST(SectionLayout, WithoutLanesTheAxisStandsUnderTheStrip) {

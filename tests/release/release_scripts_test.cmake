@@ -213,6 +213,29 @@ make_downloads(none)
 file(WRITE "${downloads}/win64/SHA256SUMS" "${sdk_hash}  Nimbrel-${VERSION}-other.zip\n")
 check_script("a SHA256SUMS without the zip's line" gather-release.cmake "" "${gather}"
              "holds 0 lines with a SHA-256 for Nimbrel-${VERSION}-win64.zip, not one")
+# Two lines for one zip, a wrong one and the right one, in either order: no
+# line is taken over the other.
+set(win64_zip "Nimbrel-${VERSION}-win64.zip")
+foreach(order IN ITEMS "wrong first" "right first")
+    make_downloads(none)
+    file(READ "${downloads}/win64/SHA256SUMS" right)
+    set(wrong "${wrong_hash}  ${win64_zip}\n")
+    if(order STREQUAL "wrong first")
+        file(WRITE "${downloads}/win64/SHA256SUMS" "${wrong}${right}")
+    else()
+        file(APPEND "${downloads}/win64/SHA256SUMS" "${wrong}")
+    endif()
+    check_script("a SHA256SUMS with two lines for the zip, the ${order}" gather-release.cmake
+                 "" "${gather}" "holds 2 lines with a SHA-256 for ${win64_zip}, not one")
+endforeach()
+# A SHA256SUMS as a tool on Windows may write it: CRLF line ends, the hash in
+# capitals, the zip read as binary ('*'), and a line for another file first.
+make_downloads(none)
+file(SHA256 "${downloads}/win64/${win64_zip}" win64_hash)
+string(TOUPPER "${win64_hash}" win64_hash_upper)
+file(WRITE "${downloads}/win64/SHA256SUMS"
+     "${sdk_hash} *INSTALL.txt\r\n${win64_hash_upper} *${win64_zip}\r\n")
+check_script("a SHA256SUMS written on Windows" gather-release.cmake "" "${gather}" passes)
 
 if(failures)
     message(FATAL_ERROR "The release scripts misbehave:${failures}")

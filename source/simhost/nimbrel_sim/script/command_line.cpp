@@ -192,11 +192,13 @@ void checkPaths(const Options& options) {
     if (options.timeline && options.timeline->empty())
         throw UsageError("--timeline needs a path");
     // The picture is an SVG whatever the name says; a name that promises
-    // another kind would mislead whoever opens it.
+    // another kind would mislead whoever opens it. The name is shown whole,
+    // as the names to write instead are: a path cut short names no file.
     if (options.timeline && !endsIn(options.timeline->string(), ".svg")) {
+        const std::string asked = options.timeline->string();
         throw OptionValueError(
             "the timeline is an SVG picture: its file name must end in .svg, not " +
-            quote(options.timeline->string(), 80) + howToMakeAPng(*options.timeline));
+            quote(asked, asked.size()) + howToMakeAPng(*options.timeline));
     }
 }
 
