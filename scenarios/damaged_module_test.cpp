@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -51,15 +52,70 @@ std::string readFile(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// Each file flips `flipsPerFile` bytes of the module, each at a place and
-// by a value that the generator gives. std::mt19937's numbers are the same
-// wherever it runs; the distributions of <random> are not, so its numbers are
-// taken as they come.
-std::string damaged(const std::string& module, std::mt19937& numbers) {
+// A little-endian number of `size` bytes at `at` in `bytes`; 0 past its end.
+std::uint64_t numberAt(const std::string& bytes, std::size_t at, std::size_t size) {
+    std::uint64_t value = 0;
+    for (std::size_t index = size; index-- > 0;)
+        value = value << 8 |
+                (at + index < bytes.size() ? static_cast<unsigned char>(bytes[at + index]) : 0u);
+    return value;
+}
+
+struct Range {
+    std::uint64_t start;
+    std::uint64_t end;
+};
+
+// Where the module file keeps its code: the executable segments of a
+// shared library, the executable sections of a DLL.
+std::vector<Range> codeOf(const std::string& module) {
+    std::vector<Range> code;
+    if (module.starts_with("\x7f"
+                           "ELF")) {
+        const std::uint64_t table = numberAt(module, 0x20, 8);
+        for (std::uint64_t index = 0; index < numberAt(module, 0x38, 2); ++index) {
+            const std::uint64_t segment = table + index * numberAt(module, 0x36, 2);
+            constexpr std::uint64_t executable = 1;
+            if (numberAt(module, segment, 4) == 1 &&
+                (numberAt(module, segment + 4, 4) & executable))
+                code.push_back(
+                    {numberAt(module, segment + 8, 8),
+                     numberAt(module, segment + 8, 8) + numberAt(module, segment + 32, 8)});
+        }
+    } else {
+        const std::uint64_t headers = numberAt(module, 0x3c, 4);
+        const std::uint64_t sections = headers + 24 + numberAt(module, headers + 20, 2);
+        for (std::uint64_t index = 0; index < numberAt(module, headers + 6, 2); ++index) {
+            const std::uint64_t section = sections + index * 40;
+            constexpr std::uint64_t executable = 0x20000000;
+            if (numberAt(module, section + 36, 4) & executable)
+                code.push_back(
+                    {numberAt(module, section + 20, 4),
+                     numberAt(module, section + 20, 4) + numberAt(module, section + 16, 4)});
+        }
+    }
+    return code;
+}
+
+// Each file flips `flipsPerFile` bytes of the module outside its code, each
+// at a place and by a value that the generator gives. Damaged code may do
+// anything, loop for good among it, which no host tells from slow work; a
+// damaged table, header or datum reaches the module's code all the same.
+// std::mt19937's numbers are the same wherever it runs; the distributions of
+// <random> are not, so its numbers are taken as they come.
+std::string damaged(const std::string& module, const std::vector<Range>& code,
+                    std::mt19937& numbers) {
     std::string bytes = module;
-    for (int flip = 0; flip < flipsPerFile; ++flip) {
+    for (int flip = 0; flip < flipsPerFile;) {
         const std::size_t at = numbers() % bytes.size();
-        bytes[at] = static_cast<char>(bytes[at] ^ static_cast<char>(1 + numbers() % 255));
+        const char by = static_cast<char>(1 + numbers() % 255);
+        bool inCode = false;
+        for (const Range& range : code)
+            inCode = inCode || (at >= range.start && at < range.end);
+        if (inCode)
+            continue;
+        bytes[at] = static_cast<char>(bytes[at] ^ by);
+        ++flip;
     }
     return bytes;
 }
@@ -211,7 +267,8 @@ struct Verdict {
 
 constexpr std::string_view crashLine = "nimbrel-sim: the module crashed (";
 
-Verdict judge(const Ending& ending) {
+// `file` is the damaged file, whose name the crash line ends with.
+Verdict judge(const Ending& ending, const std::string& file) {
     Verdict verdict;
     // Wine's words as it hands a crash to its debugger.
     verdict.debugger = ending.err.find("starting debugger") != std::string::npos ||
@@ -224,11 +281,10 @@ Verdict judge(const Ending& ending) {
     } else if (ending.exited && ending.value == 3 && crash != std::string::npos) {
         verdict.kind = "exit 3";
         const std::size_t doing = ending.err.find(") ", crash);
-        // Up to the path of the file, which changes from one to the next.
-        const std::size_t end = ending.err.find_first_of("/\\\n", doing);
+        // Up to the file's path, which changes from one to the next.
+        const std::size_t end =
+            std::min(ending.err.find(" " + file, doing), ending.err.find('\n', doing));
         verdict.detail = ending.err.substr(doing + 2, end - doing - 2);
-        while (verdict.detail.ends_with(' '))
-            verdict.detail.pop_back();
     } else {
         verdict.kind = "other";
         verdict.detail = describe(ending);
@@ -275,6 +331,7 @@ TEST(DamagedModule, IsRefusedRunOrItsCrashNamedNeverAnythingElse) {
     std::ofstream(script) << "cars 2\nmatch offline\nboost 0 0.8\nload\nrun 0.5\n"
                              "set nimbrel_boost_range (10,90)\nrun 0.5\nrelease\nunload\n";
 
+    const std::vector<Range> code = codeOf(module);
     std::mt19937 numbers(seed);
     Counts byVersion;
     Counts byScript;
@@ -283,14 +340,14 @@ TEST(DamagedModule, IsRefusedRunOrItsCrashNamedNeverAnythingElse) {
         const std::filesystem::path file =
             folder / ("damaged-" + std::to_string(index) + "-" +
                       std::filesystem::path(NIMBREL_SHIPPED_MODULE).filename().string());
-        std::ofstream(file, std::ios::binary) << damaged(module, numbers);
+        std::ofstream(file, std::ios::binary) << damaged(module, code, numbers);
         // The two ways at once: two cores are busy, and no more.
         Started version({"--module", file.string(), "--version"}, file.string() + ".version");
         Started played({"--module", file.string(), script.string()}, file.string() + ".script");
         const Ending versionEnding = version.wait();
         const Ending scriptEnding = played.wait();
-        const Verdict versionVerdict = judge(versionEnding);
-        const Verdict scriptVerdict = judge(scriptEnding);
+        const Verdict versionVerdict = judge(versionEnding, file.string());
+        const Verdict scriptVerdict = judge(scriptEnding, file.string());
         byVersion.add(versionVerdict);
         byScript.add(scriptVerdict);
         // What --version wrote before a crash reached its file.
@@ -320,7 +377,7 @@ TEST(DamagedModule, IsRefusedRunOrItsCrashNamedNeverAnythingElse) {
             std::filesystem::remove(file);
     }
     std::cout << damagedFiles << " damaged files, " << flipsPerFile
-              << " bytes flipped in each, seed " << seed << "\n--version:\n"
+              << " bytes outside the code flipped in each, seed " << seed << "\n--version:\n"
               << byVersion.text() << "load, run and unload:\n"
               << byScript.text();
     if (failures == 0)

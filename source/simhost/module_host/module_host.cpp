@@ -69,9 +69,10 @@ ModuleHost::~ModuleHost() {
 
 void ModuleHost::open(const std::filesystem::path& path) {
     if (isOpen())
-        throw HostError("the module " + library_->path().string() + " is open already");
+        throw HostError("the module " + module_loader::pathText(library_->path()) +
+                        " is open already");
     const auto refuse = [&](const std::string& reason) {
-        return HostError("cannot load the module " + path.string() + ": " + reason);
+        return HostError("cannot load the module " + module_loader::pathText(path) + ": " + reason);
     };
     std::unique_ptr<ModuleLibrary> library;
     try {
@@ -133,10 +134,10 @@ BakkesModPlugin& ModuleHost::load() {
     std::shared_ptr<BakkesModPlugin>* handle = descriptor_->createFn();
     // The handle is the module's: reading it is reading the module.
     if (handle != nullptr && library_->readableFrom(handle) < sizeof *handle)
-        throw HostError("the module " + library_->path().string() +
+        throw HostError("the module " + module_loader::pathText(library_->path()) +
                         " gave a plug-in handle outside its image from getPlugin");
     if (handle == nullptr || !*handle) {
-        throw HostError("the module " + library_->path().string() +
+        throw HostError("the module " + module_loader::pathText(library_->path()) +
                         " gave no plug-in object from getPlugin");
     }
     plugin_ = *handle;

@@ -96,12 +96,6 @@ std::string printable(std::string_view reason) {
     return text;
 }
 
-// The words that a crash report names a module file with.
-std::string pathText(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return {text.begin(), text.end()};
-}
-
 constexpr const char* loading = "while the system loader loaded, and started, the module";
 
 // Loads a library with `load`, which runs its start-up code: what that code
@@ -121,7 +115,7 @@ auto startUp(Load load) {
 
 ModuleLibrary::ModuleLibrary(std::filesystem::path path, void* handle)
     : path_(std::move(path)),
-      pathText_(module_loader::pathText(path_)),
+      pathText_(pathText(path_)),
       handle_(handle),
       readable_(readableRegions(handle)) {}
 
@@ -137,15 +131,20 @@ std::unique_ptr<ModuleLibrary> ModuleLibrary::open(const std::filesystem::path& 
     if (const std::string missing = missingImports(absolute); !missing.empty())
         throw std::runtime_error(printable(missing));
     HMODULE handle = nullptr;
+    std::string reason;
     {
         const sim::ModuleCall call(loading, named.c_str());
         handle = startUp([&] {
             return LoadLibraryExW(absolute.wstring().c_str(), nullptr,
                                   LOAD_WITH_ALTERED_SEARCH_PATH);
         });
+        // A loader that caught a fault of the module's start-up code may be
+        // left upset: asking it for the reason is part of the load.
+        if (handle == nullptr)
+            reason = lastErrorText();
     }
     if (handle == nullptr)
-        throw std::runtime_error(lastErrorText());
+        throw std::runtime_error(reason);
     return std::unique_ptr<ModuleLibrary>(
         new ModuleLibrary(absolute, reinterpret_cast<void*>(handle)));
 #else
@@ -163,7 +162,7 @@ std::unique_ptr<ModuleLibrary> ModuleLibrary::open(const std::filesystem::path& 
         const char* error = dlerror();
         std::string reason = error != nullptr ? error : "the library cannot be loaded";
         // The reason usually starts with the path, which the caller names already.
-        const std::string prefix = absolute.string() + ": ";
+        const std::string prefix = absolute.native() + ": ";
         if (reason.starts_with(prefix))
             reason.erase(0, prefix.size());
         throw std::runtime_error(printable(reason));

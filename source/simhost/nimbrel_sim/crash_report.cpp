@@ -1,7 +1,9 @@
 // Ends the program with a line and status 3 when a module's code or the loader crashes it.
 #include "crash_report.h"
 
+#include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstring>
 #include <stdexcept>
 
@@ -91,15 +93,14 @@ std::array<char, 11> codeText(DWORD code) {
     return text;
 }
 
-LONG WINAPI onCrash(EXCEPTION_POINTERS* pointers) {
-    const DWORD code = pointers->ExceptionRecord->ExceptionCode;
+// Says what crashed and ends the program: with status 3 in the module's
+// code, with `code` in nimbrel-sim's own.
+void endTheCrash(const char* what, const char* code, UINT status) {
     const char* doing = note->doing;
-    const std::array<char, 11> codeWords = codeText(code);
     Words line;
     line.add(doing != nullptr ? "nimbrel-sim: the module crashed (" : "nimbrel-sim: crashed (");
-    line.add(exceptionWords(code));
-    line.add(", ");
-    line.add(codeWords.data());
+    line.add(what);
+    line.add(code);
     line.add(doing != nullptr ? ") " : ") in its own code");
     line.add(doing);
     if (doing != nullptr && note->subject != nullptr) {
@@ -111,8 +112,38 @@ LONG WINAPI onCrash(EXCEPTION_POINTERS* pointers) {
     LeftoverFile::removeNow();
     // Not ExitProcess, which waits for the loader's lock that a crash in the
     // loader holds.
-    TerminateProcess(GetCurrentProcess(), doing != nullptr ? crashedInTheModule : code);
+    TerminateProcess(GetCurrentProcess(), doing != nullptr ? UINT{crashedInTheModule} : status);
+}
+
+LONG WINAPI onCrash(EXCEPTION_POINTERS* pointers) {
+    const DWORD code = pointers->ExceptionRecord->ExceptionCode;
+    std::array<char, 13> codeWords{',', ' '};
+    const std::array<char, 11> digits = codeText(code);
+    std::copy(digits.begin(), digits.end(), codeWords.begin() + 2);
+    endTheCrash(exceptionWords(code), codeWords.data(), code);
     return EXCEPTION_EXECUTE_HANDLER;
+}
+
+// A fault whose stack pointer no frame can be on: the system hands it to no
+// handler of the stack, and would end the program without a word.
+LONG WINAPI onHopelessFault(EXCEPTION_POINTERS* pointers) {
+    ULONG_PTR low = 0;
+    ULONG_PTR high = 0;
+    GetCurrentThreadStackLimits(&low, &high);
+    const DWORD64 stack = pointers->ContextRecord->Rsp;
+    if ((stack & 7) != 0 || stack < low || stack > high)
+        return onCrash(pointers);
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+// The module's own start-up code, or its runtime, may find itself damaged
+// and abort, which ends the program with 3 too, but without a word.
+void onAbort(int) {
+    if (note->doing == nullptr) {
+        std::signal(SIGABRT, SIG_DFL);
+        return;
+    }
+    endTheCrash("an abort", "", crashedInTheModule);
 }
 
 }  // namespace
@@ -124,6 +155,8 @@ void reportModuleCrashes() {
     // Neither Windows' dialog nor a debugger: the filter decides.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
     SetUnhandledExceptionFilter(onCrash);
+    AddVectoredExceptionHandler(1, onHopelessFault);
+    std::signal(SIGABRT, onAbort);
 }
 
 #else

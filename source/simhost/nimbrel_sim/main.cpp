@@ -62,11 +62,12 @@ std::vector<OpenScript> openScripts(const std::vector<std::string>& names) {
         }
         // A directory opens for reading on some systems, and then fails at
         // the first read.
+        const std::filesystem::path path = module_loader::pathFromText(name);
         std::error_code error;
-        if (std::filesystem::is_directory(name, error))
+        if (std::filesystem::is_directory(path, error))
             throw FileError("read the script", name, EISDIR);
         errno = 0;
-        auto file = std::make_unique<std::ifstream>(name, std::ios::binary);
+        auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
         if (!*file)
             throw FileError("read the script", name, errno);
         scripts.push_back({name, std::move(file)});
@@ -94,11 +95,11 @@ public:
         : path_(path), beside_(besidePath(path)) {
         std::error_code error;
         if (std::filesystem::is_directory(path, error))
-            throw FileError("write the timeline", path.string(), EISDIR);
+            throw FileError("write the timeline", module_loader::pathText(path), EISDIR);
         errno = 0;
         file_.open(beside_.path(), std::ios::binary);
         if (!file_)
-            throw FileError("write the timeline", path.string(), errno);
+            throw FileError("write the timeline", module_loader::pathText(path), errno);
     }
 
     void write(const std::string& svg) {
@@ -106,11 +107,11 @@ public:
         file_ << svg;
         file_.close();
         if (!file_)
-            throw FileError("write the timeline", path_.string(), errno);
+            throw FileError("write the timeline", module_loader::pathText(path_), errno);
         std::error_code error;
         std::filesystem::rename(beside_.path(), path_, error);
         if (error)
-            throw FileError("write the timeline", path_.string(),
+            throw FileError("write the timeline", module_loader::pathText(path_),
                             error.default_error_condition().value());
         beside_.keep();
     }
@@ -191,7 +192,7 @@ int checkStandardOutput(int status) {
     return rejected;
 }
 
-int run(int argc, char** argv) {
+int run(const std::vector<std::string>& arguments) {
     // Standard input and output through buffers of their own, not C's one
     // character at a time: a script on standard input may have lines of
     // megabytes.
@@ -204,7 +205,7 @@ int run(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
 #endif
     try {
-        const Options options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+        const Options options = parseCommandLine(arguments);
         if (options.help) {
             std::cout << helpText;
             return checkStandardOutput(ranToTheEnd);
@@ -226,10 +227,22 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
+// Windows hands a program its arguments in UTF-16, and the narrow ones in
+// its code page, which turns any other character into '?': the program takes
+// the wide ones, and reads them as UTF-8, as on every other platform.
+#if defined(_WIN32)
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> arguments;
+    for (int index = 1; index < argc; ++index)
+        arguments.push_back(module_loader::pathText(argv[index]));
+    showUtf8OnTheConsole();
+#else
 int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+#endif
     // Before any module file is opened.
     reportModuleCrashes();
-    const int status = run(argc, argv);
+    const int status = run(arguments);
     // Clean-up code that a damaged module registered with the program's exit
     // runs after the module has gone.
     sim::ModuleCall::noteUntilTheEnd(

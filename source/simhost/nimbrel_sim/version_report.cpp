@@ -11,7 +11,7 @@ namespace nimbrel_sim {
 
 void reportVersions(std::ostream& out, const std::filesystem::path& module) {
     out << "nimbrel-sim " << NIMBREL_VERSION << "\n"
-        << "module: " << module.string() << "\n";
+        << "module: " << module_loader::pathText(module) << "\n";
     // What is known so far is written before the module's file is loaded: a
     // crash there ends the program with it said.
     out.flush();

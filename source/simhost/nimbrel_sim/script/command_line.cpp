@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "module_loader/module_library.h"
 #include "script/closest_name.h"
 #include "text/quoting.h"
 
@@ -111,13 +112,14 @@ std::string howToMakeAPng(const std::filesystem::path& asked) {
     std::filesystem::path svg = asked;
     std::filesystem::path png = asked;
     // x.svg.png was the SVG's name with .png added.
-    svg.replace_extension(endsIn(asked.stem().string(), ".svg") ? "" : ".svg");
-    if (!endsIn(asked.string(), ".png"))
+    using module_loader::pathText;
+    svg.replace_extension(endsIn(pathText(asked.stem()), ".svg") ? "" : ".svg");
+    if (!endsIn(pathText(asked), ".png"))
         png.replace_extension(".png");
-    if (!plainInAShell(svg.string()) || !plainInAShell(png.string()))
+    if (!plainInAShell(pathText(svg)) || !plainInAShell(pathText(png)))
         return "; a PNG is made from the SVG with rsvg-convert FILE.svg -o FILE.png";
-    return "; write " + svg.string() + ", and make a PNG from it with rsvg-convert " +
-           svg.string() + " -o " + png.string();
+    return "; write " + pathText(svg) + ", and make a PNG from it with rsvg-convert " +
+           pathText(svg) + " -o " + pathText(png);
 }
 
 // The value of `option` among `choices`, each named by `nameOf`.
@@ -155,9 +157,9 @@ struct OptionArgument {
 void applyOption(Options& options, const OptionArgument& option) {
     const std::string& name = option.name;
     if (name == "--module") {
-        options.module = option.value();
+        options.module = module_loader::pathFromText(option.value());
     } else if (name == "--timeline") {
-        options.timeline = option.value();
+        options.timeline = module_loader::pathFromText(option.value());
     } else if (name == "--trace" && option.bare()) {
         options.trace = true;
     } else if (name == "--events" && option.bare()) {
@@ -195,7 +197,7 @@ void checkPaths(const Options& options) {
     // another kind would mislead whoever opens it. The name is shown whole,
     // as the names to write instead are: a path cut short names no file.
     if (options.timeline && !endsIn(options.timeline->string(), ".svg")) {
-        const std::string asked = options.timeline->string();
+        const std::string asked = module_loader::pathText(*options.timeline);
         throw OptionValueError(
             "the timeline is an SVG picture: its file name must end in .svg, not " +
             quote(asked, asked.size()) + howToMakeAPng(*options.timeline));

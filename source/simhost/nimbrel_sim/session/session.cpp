@@ -41,7 +41,7 @@ void Session::load(const std::optional<std::filesystem::path>& path) {
     if (!libraryOpen()) {
         module_.open(wanted);
     } else if (path && wanted.lexically_normal() != module_.path().lexically_normal()) {
-        throw HostError("the module " + module_.path().string() +
+        throw HostError("the module " + module_loader::pathText(module_.path()) +
                         " is open; unload it before loading another");
     }
     module_.load();

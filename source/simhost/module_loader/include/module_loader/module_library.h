@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace module_loader {
@@ -69,6 +70,19 @@ Function asFunction(void* address) {
     Function function = nullptr;
     std::memcpy(&function, &address, sizeof function);
     return function;
+}
+
+// A path given as text (an argument, a script's word), which is UTF-8 on
+// every platform: on Windows too, whose programs take their arguments wide.
+inline std::filesystem::path pathFromText(std::string_view text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+// A path as the program's messages write it: UTF-8 on every platform, so
+// that a name outside the system's code page is written as it is.
+inline std::string pathText(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
 }
 
 // The directory of the running program; empty when the platform cannot say.
