@@ -138,8 +138,13 @@ std::unique_ptr<ModuleLibrary> ModuleLibrary::open(const std::filesystem::path& 
             return LoadLibraryExW(absolute.wstring().c_str(), nullptr,
                                   LOAD_WITH_ALTERED_SEARCH_PATH);
         });
-        // A loader that caught a fault of the module's start-up code may be
-        // left upset: asking it for the reason is part of the load.
+        // The loader catches a fault of the module's start-up code and
+        // fails the load, but may be left upset by it, as the process may:
+        // the fault is the module's crash, which the process's handler of
+        // crashes names (an access violation is what the loader turns into
+        // this error). Asking for another reason is part of the load too.
+        if (handle == nullptr && GetLastError() == ERROR_NOACCESS)
+            RaiseException(EXCEPTION_ACCESS_VIOLATION, EXCEPTION_NONCONTINUABLE, 0, nullptr);
         if (handle == nullptr)
             reason = lastErrorText();
     }

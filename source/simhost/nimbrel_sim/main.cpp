@@ -90,23 +90,24 @@ std::filesystem::path modulePath(const Options& options) {
 class PictureFile {
 public:
     // Creates the file beside, so that a path the program cannot take fails
-    // at once instead of after the whole run.
+    // at once instead of after the whole run. It stays closed until the
+    // picture is written: Windows removes no file that is open.
     explicit PictureFile(const std::filesystem::path& path)
         : path_(path), beside_(besidePath(path)) {
         std::error_code error;
         if (std::filesystem::is_directory(path, error))
             throw FileError("write the timeline", module_loader::pathText(path), EISDIR);
         errno = 0;
-        file_.open(beside_.path(), std::ios::binary);
-        if (!file_)
+        if (!std::ofstream(beside_.path(), std::ios::binary))
             throw FileError("write the timeline", module_loader::pathText(path), errno);
     }
 
     void write(const std::string& svg) {
         errno = 0;
-        file_ << svg;
-        file_.close();
-        if (!file_)
+        std::ofstream file(beside_.path(), std::ios::binary);
+        file << svg;
+        file.close();
+        if (!file)
             throw FileError("write the timeline", module_loader::pathText(path_), errno);
         std::error_code error;
         std::filesystem::rename(beside_.path(), path_, error);
@@ -130,7 +131,6 @@ private:
 
     std::filesystem::path path_;
     LeftoverFile beside_;
-    std::ofstream file_;
 };
 
 int play(const Options& options) {
