@@ -57,9 +57,12 @@ const std::string helpText =
     "Exit status: 0 when every script ran and every expect held, 1 at the first\n"
     "expect that fails, 2 for a usage error, a file that cannot be read or\n"
     "written, a bad script line, a module the host refuses, or a call of the\n"
-    "module's that a real host would punish. At the prompt a mistake is reported\n"
-    "and the session goes on: it ends with 0, or with 2 when such a call of the\n"
-    "module's ended it.\n";
+    "module's that a real host would punish, 3 when the module crashed the\n"
+    "program (its code, or the system loader on its file), named in one line.\n"
+    "At the prompt a mistake is reported and the session goes on: it ends with 0,\n"
+    "or with 2 when such a call of the module's ended it. Outside the prompt,\n"
+    "Ctrl-C, SIGTERM and SIGHUP stop the run, write the timeline of what ran,\n"
+    "and end the program by their signal (130, 143, 129 in a shell).\n";
 
 namespace {
 
