@@ -174,7 +174,7 @@ int play(const Options& options) {
         picture->write(renderTimelineSvg(runs));
     // What was recorded is written; the shell learns of the interrupt from
     // how the program ends.
-    if ((interruptsEnd && InterruptCatcher::requested()) || InterruptCatcher::endRequested()) {
+    if (interruptsEnd && InterruptCatcher::requested()) {
         std::cout.flush();
         std::cerr.flush();
         InterruptCatcher::endTheProgram();

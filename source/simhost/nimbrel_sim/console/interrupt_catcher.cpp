@@ -22,10 +22,6 @@ bool InterruptCatcher::requested() {
     return false;
 }
 
-bool InterruptCatcher::endRequested() {
-    return false;
-}
-
 void InterruptCatcher::forget() {}
 
 void InterruptCatcher::endTheProgram() {
@@ -84,13 +80,8 @@ bool InterruptCatcher::requested() {
     return requestedBy != 0;
 }
 
-bool InterruptCatcher::endRequested() {
-    return requestedBy == SIGTERM || requestedBy == SIGHUP;
-}
-
 void InterruptCatcher::forget() {
-    if (requestedBy == SIGINT)
-        requestedBy = 0;
+    requestedBy = 0;
 }
 
 void InterruptCatcher::endTheProgram() {

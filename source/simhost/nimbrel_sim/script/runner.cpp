@@ -140,7 +140,7 @@ struct LinePlayer {
 
 bool LinePlayer::playNext() {
     const bool interactive = input.lines.interactive();
-    if ((!interactive && InterruptCatcher::requested()) || InterruptCatcher::endRequested())
+    if (!interactive && InterruptCatcher::requested())
         return false;
     const std::optional<std::string> next = nextLine(input, lineNumber + 1, out, messages, status);
     if (!next)
@@ -175,7 +175,7 @@ bool LinePlayer::playCommand(const std::string& line, const std::vector<Word>& w
         session.afterCommand();
     if (result.stopped) {
         messages.say(where + ": " + *result.stopped);
-        if (!interactive || InterruptCatcher::endRequested())
+        if (!interactive)
             return false;
         InterruptCatcher::forget();
         return true;
@@ -226,8 +226,7 @@ ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, s
                       outcome.status};
     while (player.playNext()) {
     }
-    if ((!input.lines.interactive() && InterruptCatcher::requested()) ||
-        InterruptCatcher::endRequested())
+    if (!input.lines.interactive() && InterruptCatcher::requested())
         outcome.interrupted = true;
     if (timeline != nullptr)
         outcome.timeline = timeline->finish(session);

@@ -10,7 +10,9 @@ namespace nimbrel_sim {
 // comes before the program has answered the first ends the program at once,
 // as the signal does (putting a kept terminal back first): a command that
 // waits for what never comes cannot hold the program. A program started
-// with a signal ignored keeps ignoring it. One catcher at a time. On Windows
+// with a signal ignored keeps ignoring it. At the prompt, the keeper of the
+// terminal takes SIGTERM and SIGHUP, which end the program there at once
+// (TerminalKeeper). One catcher at a time. On Windows
 // the console's Ctrl-C keeps its own meaning: nothing is caught, and nothing
 // is ever requested.
 class InterruptCatcher {
@@ -22,11 +24,7 @@ public:
 
     // Whether a signal came and was not forgotten since.
     static bool requested();
-    // Whether the request is to end the program (SIGTERM or SIGHUP), which
-    // no prompt forgets.
-    static bool endRequested();
-    // An interrupt is answered: the next one is a first one again. A request
-    // to end stays.
+    // The request is answered: the next signal is a first one again.
     static void forget();
     // Ends the program as the signal that made the request would have ended
     // it without the catcher, so that a shell sees it end by that signal

@@ -29,9 +29,8 @@ struct RunSettings {
 struct ScriptOutcome {
     int status = 0;                       // an ExitStatus
     std::optional<RecordedRun> timeline;  // when recordTimeline is set
-    // An interrupt ended the script, which no person typed, or a request to
-    // end (SIGTERM, SIGHUP) ended any: the program is to end as the signal
-    // ends a program.
+    // An interrupt (Ctrl-C, SIGTERM, SIGHUP) ended the script, which no
+    // person typed: the program is to end as the signal ends a program.
     bool interrupted = false;
 };
 
@@ -45,9 +44,8 @@ struct ScriptOutcome {
 // it knows what `out` writes to). quit and exit end it as the end of its
 // input does. An interrupt (see InterruptCatcher) stops a run where it
 // stands; at the prompt the session then goes on, and the stop is no
-// failure, while any other script ends there, a run's stop reported; a
-// request to end ends the prompt's session too. The host then leaves as at
-// the end of the script. Messages go to `err`,
+// failure, while any other script ends there, a run's stop reported. The
+// host then leaves as at the end of the script. Messages go to `err`,
 // wrapped to `messageColumns` where it gives a width.
 ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, std::ostream& out,
                         std::ostream& err, MessageColumns messageColumns = {});
