@@ -336,6 +336,16 @@ const Damage damages[] = {
          setNumber(bytes, relocations, 8, 0x7fffffff0000);
      },
      "its relocation 0 writes at 0x7fffffff0000, outside its image"},
+    // The loader takes the first relocations, as many as the dynamic
+    // section counts, for relative ones without looking.
+    {"ARelocationOfAnotherKindThanItsCountSays",
+     [](std::string& bytes) {
+         const std::uint64_t relocations =
+             fileOffsetOf(bytes, numberAt(bytes, dynamicValueOf(bytes, 7), 8));
+         constexpr std::uint64_t absolute = 1;
+         setNumber(bytes, relocations + 8, 4, absolute);
+     },
+     "its relocation 0 is of another kind than its count of relative relocations says"},
 };
 
 #endif
