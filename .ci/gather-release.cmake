@@ -1,7 +1,8 @@
 # The release workflow's last check before it publishes: gathers the zips that
-# the game and mingw-test jobs uploaded, each beside the SHA256SUMS that its
-# job wrote, checks each zip against its line there, and puts both zips and
-# one SHA256SUMS for both in DESTINATION.
+# the game and mingw-test jobs uploaded, each job's zip and its
+# debug-symbols zip beside the SHA256SUMS that the job wrote, checks each zip
+# against its line there, and puts the four zips and one SHA256SUMS for all
+# in DESTINATION.
 #
 #   cmake -DVERSION=1.3 -DDOWNLOADS=downloads -DDESTINATION=dist -P .ci/gather-release.cmake
 #
@@ -21,8 +22,12 @@ endforeach()
 file(REMOVE_RECURSE "${DESTINATION}")
 set(zips "")
 set(sums "")
-foreach(flavour IN ITEMS win64 mingw-test)
-    set(name "Nimbrel-${VERSION}-${flavour}.zip")
+# ARTIFACT:ZIP, the zip Nimbrel-VERSION-ZIP.zip of the artifact ARTIFACT.
+foreach(artifact_zip IN ITEMS win64:win64 win64:win64-debug-symbols
+                              mingw-test:mingw-test mingw-test:mingw-test-debug-symbols)
+    string(REGEX MATCH "^(.*):(.*)$" ignored "${artifact_zip}")
+    set(flavour "${CMAKE_MATCH_1}")
+    set(name "Nimbrel-${VERSION}-${CMAKE_MATCH_2}.zip")
     set(folder "${DOWNLOADS}/${flavour}")
     foreach(file IN ITEMS ${name} SHA256SUMS)
         if(NOT EXISTS "${folder}/${file}")
@@ -61,4 +66,4 @@ endforeach()
 file(MAKE_DIRECTORY "${DESTINATION}")
 file(COPY ${zips} DESTINATION "${DESTINATION}")
 file(WRITE "${DESTINATION}/SHA256SUMS" "${sums}")
-message(STATUS "Both zips match their SHA256SUMS; gathered in ${DESTINATION}")
+message(STATUS "The four zips match their SHA256SUMS; gathered in ${DESTINATION}")

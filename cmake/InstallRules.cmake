@@ -11,50 +11,91 @@
 #                    pluginsdk.dll, the MinGW runtime DLLs and the scenario
 #                    scripts, for playing the demo on Windows or under Wine
 #   simulator_guide  its INSTALL.txt, in place of the one of player_guide
+#   debug            the debug files of our programs and libraries of the
+#                    components above (DebugFiles.cmake): NAME.debug, or
+#                    with MSVC the PDB
 #
-# A plain install is module and player_guide; the last two are installed only
-# when asked for by name, as Packaging.cmake does for the mingw-test zip.
+# A plain install is module and player_guide; the others are installed only
+# when asked for by name, as Packaging.cmake does for the zips.
 #
 # `cmake --install --strip`, and cpack for the zips, strip every program and
 # library they install; the build tree keeps them as they were built, with
-# their debug information. A Windows build's text files have Windows' line
-# ends.
+# their debug information, and each stripped program and library of ours
+# names its debug file (.gnu_debuglink), which a debugger then reads from the
+# same folder. A Windows build's text files have Windows' line ends.
 set(NIMBREL_GAME_BUILD OFF)
 if(NIMBREL_SDK_LIBRARY)
     set(NIMBREL_GAME_BUILD ON)
 endif()
 
-# nimbrel_install_binaries(COMPONENT NAME [EXCLUDE_FROM_ALL] FILES FILE...)
+# nimbrel_install_binaries(COMPONENT NAME [EXCLUDE_FROM_ALL] [TARGETS TARGET...]
+#                          [FILES FILE...])
 #
 # install(TARGETS) strips only the targets it installs, and the MinGW runtime
-# DLLs are none; every program and library therefore goes through here, which
-# installs it as it is and strips the installed copy itself when the install
-# strips (CMAKE_INSTALL_DO_STRIP, which cpack sets for CPACK_STRIP_FILES).
-# binutils stamps a Windows file that it rewrites with the time of day unless
-# SOURCE_DATE_EPOCH names another; 0 is what the linker wrote
-# (ReproducibleBuilds.cmake), and keeps the stripped file the same from build
-# to build.
+# DLLs (FILES) are none; every program and library therefore goes through
+# here, which installs it as it is and strips the installed copy itself when
+# the install strips (CMAKE_INSTALL_DO_STRIP, which cpack sets for
+# CPACK_STRIP_FILES). Each of our TARGETS has a debug file, in the component
+# debug, to which its stripped copy is linked. binutils stamps a Windows file
+# that it rewrites with the time of day unless SOURCE_DATE_EPOCH names
+# another; 0 is what the linker wrote (ReproducibleBuilds.cmake), and keeps
+# the stripped file the same from build to build.
 function(nimbrel_install_binaries)
-    cmake_parse_arguments(PARSE_ARGV 0 arg "EXCLUDE_FROM_ALL" "COMPONENT" "FILES")
+    cmake_parse_arguments(PARSE_ARGV 0 arg "EXCLUDE_FROM_ALL" "COMPONENT" "TARGETS;FILES")
     set(exclude)
     if(arg_EXCLUDE_FROM_ALL)
         set(exclude EXCLUDE_FROM_ALL)
     endif()
-    install(PROGRAMS ${arg_FILES} DESTINATION . COMPONENT ${arg_COMPONENT} ${exclude})
+    # Each file, its name, and the debug file its stripped copy links to
+    # ("-" for none).
+    set(files)
+    set(names)
+    set(links)
+    set(debug_files)
+    foreach(target IN LISTS arg_TARGETS)
+        nimbrel_debug_file(${target} debug_file)
+        list(APPEND files $<TARGET_FILE:${target}>)
+        list(APPEND names $<TARGET_FILE_NAME:${target}>)
+        list(APPEND debug_files ${debug_file})
+        if(NIMBREL_SPLITS_DEBUG_FILES)
+            list(APPEND links ${debug_file})
+        else()
+            list(APPEND links -)
+        endif()
+    endforeach()
+    set(split_code "")
+    if(NIMBREL_SPLITS_DEBUG_FILES AND arg_TARGETS)
+        nimbrel_debug_file_code(split_code ${arg_TARGETS})
+        install(CODE "${split_code}" COMPONENT debug EXCLUDE_FROM_ALL)
+    endif()
+    if(debug_files)
+        install(FILES ${debug_files} DESTINATION . COMPONENT debug EXCLUDE_FROM_ALL)
+    endif()
+    foreach(file IN LISTS arg_FILES)
+        list(APPEND files ${file})
+        list(APPEND names "$<PATH:GET_FILENAME,${file}>")
+        list(APPEND links -)
+    endforeach()
+    install(PROGRAMS ${files} DESTINATION . COMPONENT ${arg_COMPONENT} ${exclude})
     if(NOT CMAKE_STRIP)
         return()
     endif()
-    set(names)
-    foreach(file IN LISTS arg_FILES)
-        list(APPEND names "$<PATH:GET_FILENAME,${file}>")
-    endforeach()
     string(CONFIGURE [[
 if(CMAKE_INSTALL_DO_STRIP)
-    foreach(name IN ITEMS @names@)
+    @split_code@
+    set(names "@names@")
+    set(links "@links@")
+    foreach(name link IN ZIP_LISTS names links)
+        set(installed "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${name}")
         execute_process(
-            COMMAND "@CMAKE_COMMAND@" -E env SOURCE_DATE_EPOCH=0
-                    "@CMAKE_STRIP@" "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${name}"
+            COMMAND "@CMAKE_COMMAND@" -E env SOURCE_DATE_EPOCH=0 "@CMAKE_STRIP@" "${installed}"
             COMMAND_ERROR_IS_FATAL ANY)
+        if(NOT link STREQUAL "-")
+            execute_process(
+                COMMAND "@CMAKE_COMMAND@" -E env SOURCE_DATE_EPOCH=0
+                        "@CMAKE_OBJCOPY@" "--add-gnu-debuglink=${link}" "${installed}"
+                COMMAND_ERROR_IS_FATAL ANY)
+        endif()
     endforeach()
 endif()]] strip_code @ONLY)
     install(CODE "${strip_code}" COMPONENT ${arg_COMPONENT} ${exclude})
@@ -87,13 +128,13 @@ function(nimbrel_text_file file variable)
     set(${variable} ${copy} PARENT_SCOPE)
 endfunction()
 
-set(module_binaries $<TARGET_FILE:NimbrelPlugin>)
+set(module_binaries NimbrelPlugin)
 # Windows looks for the DLLs that a DLL imports beside the program that loads
 # it, not beside the DLL: there, nimbrel-sim brings the simulated SDK.
 if(NOT NIMBREL_GAME_BUILD AND NOT WIN32)
-    list(APPEND module_binaries $<TARGET_FILE:pluginsdk>)
+    list(APPEND module_binaries pluginsdk)
 endif()
-nimbrel_install_binaries(COMPONENT module FILES ${module_binaries})
+nimbrel_install_binaries(COMPONENT module TARGETS ${module_binaries})
 nimbrel_text_file(${PROJECT_SOURCE_DIR}/LICENSE licence)
 nimbrel_text_file(${PROJECT_SOURCE_DIR}/CHANGELOG.md changelog)
 install(FILES ${licence} ${changelog} DESTINATION . COMPONENT module)
@@ -111,7 +152,7 @@ install(FILES ${guide} DESTINATION . COMPONENT player_guide)
 if(MINGW AND NOT NIMBREL_GAME_BUILD)
     nimbrel_install_binaries(
         COMPONENT simulator EXCLUDE_FROM_ALL
-        FILES $<TARGET_FILE:nimbrel-sim> $<TARGET_FILE:pluginsdk> ${mingw_runtime_copies})
+        TARGETS nimbrel-sim pluginsdk FILES ${mingw_runtime_copies})
     file(GLOB scenario_scripts ${PROJECT_SOURCE_DIR}/scenarios/*.nsim)
     set(shipped_scripts)
     foreach(script IN LISTS scenario_scripts)

@@ -1,5 +1,6 @@
-# `cpack` makes one ZIP of an installed tree (see InstallRules.cmake), with a
-# SHA256SUMS beside it that `sha256sum -c` reads:
+# `cpack` makes a ZIP of an installed tree (see InstallRules.cmake), and one
+# of the debug files of its programs and libraries, with a SHA256SUMS beside
+# them that `sha256sum -c` reads:
 #
 #   Nimbrel-<version>-win64.zip       a build for the game (MSVC against the
 #                                     host's SDK): the module and the
@@ -7,6 +8,12 @@
 #   Nimbrel-<version>-mingw-test.zip  a MinGW-w64 build on the simulated SDK:
 #                                     the module with nimbrel-sim and the
 #                                     scenario scripts, to play the demo
+#   Nimbrel-<version>-<flavour>-debug-symbols.zip
+#                                     the debug files of the zip before it
+#                                     (the PDB of the win64 zip's module),
+#                                     for reading a crash address; in the
+#                                     same folder as the other, so that both
+#                                     unzip into one
 #
 # A test build on the simulated SDK is named after its compiler or system
 # with "-test" (msvc-test, linux-test); a build for the game on a system
@@ -36,11 +43,17 @@ set(CPACK_PACKAGE_VENDOR "The Nimbrel authors")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_FILE_NAME Nimbrel-${PROJECT_VERSION}-${flavour})
 set(CPACK_GENERATOR ZIP)
-# The components above, and only those, together in the one zip.
+# The components above, and only those, together in the one zip, and the
+# debug files in the other.
 set(CPACK_COMPONENTS_ALL ${components})
+if(NIMBREL_KEEPS_DEBUG_FILES)
+    list(APPEND CPACK_COMPONENTS_ALL debug)
+endif()
 set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
-# Everything in a folder named as the zip, which unzips as one folder.
+set(CPACK_COMPONENTS_GROUPING ONE_PER_GROUP)
+set(CPACK_ARCHIVE_PACKAGE_FILE_NAME ${CPACK_PACKAGE_FILE_NAME})
+set(CPACK_ARCHIVE_DEBUG_SYMBOLS_FILE_NAME ${CPACK_PACKAGE_FILE_NAME}-debug-symbols)
+# Everything in a folder named as the first zip, in which both unzip.
 set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
 # The programs and libraries stripped, as `cmake --install --strip` strips
 # them (InstallRules.cmake): the build tree keeps their debug information.
@@ -49,3 +62,9 @@ set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/WriteSha256Sums.cmake)
 # No source package: the release's sources are its tag.
 set(CPACK_SOURCE_GENERATOR "")
 include(CPack)
+cpack_add_component_group(package)
+cpack_add_component_group(debug_symbols)
+foreach(component IN LISTS components)
+    cpack_add_component(${component} GROUP package)
+endforeach()
+cpack_add_component(debug GROUP debug_symbols)

@@ -7,8 +7,9 @@ workflow of the repository must name one that exists and may be called; a
 file of the repository that a step runs (.ci/..., cmake/...) must exist; every
 artifact a job downloads must be uploaded by a job it needs; and the release
 must be made by a tag v..., publish only after every other job, refuse to go
-on when the tag is not the project's version, and check the zips against
-their SHA256SUMS before it publishes them.
+on when the tag is not the project's version, check the zips against their
+SHA256SUMS before it publishes them, and publish exactly the zips that its
+jobs upload.
 """
 
 import pathlib
@@ -21,6 +22,12 @@ import yaml
 def triggers(workflow):
     # YAML 1.1 reads the key `on` as true.
     return workflow.get("on", workflow.get(True))
+
+
+def zips_named(text):
+    """The zips a text names, each version written as VERSION."""
+    text = re.sub(r"\$\{\{ *needs\.version\.outputs\.version *\}\}|\$VERSION", "VERSION", text)
+    return set(re.findall(r"Nimbrel-VERSION-[\w.-]+?\.zip", text))
 
 
 def needed(job):
@@ -94,6 +101,17 @@ def main(workflow_dir, root):
         if not gathers or not publishes or min(gathers) > min(publishes):
             problems.append("release.yml: the job publish does not check the zips against their "
                             "SHA256SUMS (.ci/gather-release.cmake) before it publishes")
+        uploaded = set()
+        for job in jobs.values():
+            for step in job.get("steps", []):
+                if step.get("uses", "").startswith("actions/upload-artifact"):
+                    uploaded |= zips_named(step["with"].get("path", ""))
+        published = set()
+        for index in publishes:
+            published |= zips_named(publish_steps[index])
+        if uploaded != published:
+            problems.append(f"release.yml: the jobs upload the zips {sorted(uploaded)}, "
+                            f"but publish {sorted(published)}")
 
     for problem in problems:
         print(problem)

@@ -1,10 +1,14 @@
-# Makes the mingw-test zip of this build with cpack, checks it against its
-# SHA256SUMS with sha256sum, unzips it into an empty folder, checks the file
-# list, the size, the stripped programs and libraries and the text files'
-# line ends, and plays the demo from the unzipped folder alone by the commands
-# that its INSTALL.txt gives, read from it: the Windows one under wine-run,
-# and the Wine one as written, through sh, with the wine command of Debian's
-# wine package. The programs find their DLLs and the module there, or nowhere.
+# Makes the mingw-test zip of this build and its debug zip with cpack, checks
+# them against their SHA256SUMS with sha256sum, unzips the first into an
+# empty folder, checks the file list, the size, the stripped programs and
+# libraries and the text files' line ends, and plays the demo from the
+# unzipped folder alone by the commands that its INSTALL.txt gives, read
+# from it: the Windows one under wine-run, and the Wine one as written,
+# through sh, with the wine command of Debian's wine package. The programs
+# find their DLLs and the module there, or nowhere. Then it reads an address
+# in a function of each of our programs and DLLs back to the function and
+# its source file, from the stripped file with the debug zip unzipped beside
+# it, as docs/releases.md says to read a crash address.
 #
 #   -DCPACK=...        cpack
 #   -DCPACK_CONFIG=... this build's CPackConfig.cmake
@@ -16,6 +20,7 @@
 #                      alone, it starts Wine's server and boots the prefix
 #   -DWINE_PREFIX=...  the Wine prefix that wine-run keeps for this build
 #   -DMODULE=...       the module this build made
+#   -DOBJDUMP=... -DNM=... -DADDR2LINE=...  binutils for Windows files
 #   -DSOURCE_DIR=...   the checkout
 #   -DSCRATCH=...      a folder for the zip and what it holds, emptied first
 #   -DVERSION=...      the project's version
@@ -24,9 +29,10 @@ cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/package_checks.cmake)
 
 set(package_name "Nimbrel-${VERSION}-mingw-test")
+set(debug_name "${package_name}-debug-symbols")
 set(unpacked "${SCRATCH}/unpacked")
 make_zip("${CPACK}" "${CPACK_CONFIG}" "${CONFIG}" "${SHA256SUM}" ${package_name}
-         "${SCRATCH}/made" "${unpacked}")
+         "${SCRATCH}/made" "${unpacked}" ALSO ${debug_name})
 
 set(binaries NimbrelPlugin.dll nimbrel-sim.exe pluginsdk.dll libgcc_s_seh-1.dll
              libstdc++-6.dll libwinpthread-1.dll)
@@ -184,5 +190,62 @@ run("INSTALL.txt's Wine command after it" IN "${folder}" OUTPUT demo ERROR demo_
     COMMAND ${fresh_machine} sh -c "${wine_command}")
 require_demo_played("INSTALL.txt's Wine command in a new prefix, ${wine_command},"
                     "${demo}" "${demo_errors}")
+
+# The debug zip: the debug file of each of our programs and DLLs, as this
+# build made it, and none of the MinGW runtime's.
+set(debug_files NimbrelPlugin.debug nimbrel-sim.debug pluginsdk.debug)
+set(debug_unpacked "${SCRATCH}/debug-unpacked")
+file(REMOVE_RECURSE "${debug_unpacked}")
+file(MAKE_DIRECTORY "${debug_unpacked}")
+run("unzipping ${debug_name}.zip" IN "${debug_unpacked}"
+    COMMAND ${CMAKE_COMMAND} -E tar xf "${SCRATCH}/made/${debug_name}.zip")
+set(expected ${debug_files})
+list(TRANSFORM expected PREPEND "${package_name}/")
+require_file_list("${debug_unpacked}" "${debug_name}.zip" ${expected})
+foreach(name IN LISTS debug_files)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${BINARY_DIR}/debug-files/${name}"
+                            "${debug_unpacked}/${package_name}/${name}"
+                    RESULT_VARIABLE differs)
+    if(differs)
+        message(FATAL_ERROR "${debug_name}.zip's ${name} is not this build's "
+                            "${BINARY_DIR}/debug-files/${name}")
+    endif()
+endforeach()
+
+# A crash address, read as docs/releases.md says: the debug zip unzipped into
+# the folder of the other, the file's ImageBase plus the offset in it that a
+# crash report gives. The stripped file names its debug file, whose checksum
+# addr2line checks before it reads it; an address 4 bytes into a function of
+# each file must read back to the function and its source file.
+run("unzipping ${debug_name}.zip beside ${package_name}.zip's files" IN "${unpacked}"
+    COMMAND ${CMAKE_COMMAND} -E tar xf "${SCRATCH}/made/${debug_name}.zip")
+set(functions "NimbrelPlugin.dll getPlugin source/NimbrelPlugin/plugin.cpp"
+              "nimbrel-sim.exe main source/simhost/nimbrel_sim/main.cpp"
+              "pluginsdk.dll _ZN12ActorWrapper10SetHidden2Ej source/simhost/pluginsdk/actor_wrappers.cpp")
+foreach(entry IN LISTS functions)
+    string(REPLACE " " ";" entry "${entry}")
+    list(GET entry 0 binary)
+    list(GET entry 1 function)
+    list(GET entry 2 source)
+    run("objdump -p ${binary}" OUTPUT headers COMMAND "${OBJDUMP}" -p "${folder}/${binary}")
+    run("nm ${binary}" OUTPUT symbols COMMAND "${NM}" "${BIN_DIR}/${binary}")
+    if(NOT headers MATCHES "\nImageBase[ \t]+([0-9a-fA-F]+)\n"
+       OR NOT symbols MATCHES "(^|\n)([0-9a-fA-F]+) [Tt] ${function}\n")
+        message(FATAL_ERROR "No ImageBase in ${binary}, or no function ${function} in "
+                            "${BIN_DIR}/${binary}")
+    endif()
+    string(REGEX MATCH "\nImageBase[ \t]+([0-9a-fA-F]+)\n" ignored "${headers}")
+    set(image_base "0x${CMAKE_MATCH_1}")
+    string(REGEX MATCH "(^|\n)([0-9a-fA-F]+) [Tt] ${function}\n" ignored "${symbols}")
+    math(EXPR offset "0x${CMAKE_MATCH_2} - ${image_base} + 4" OUTPUT_FORMAT HEXADECIMAL)
+    math(EXPR address "${image_base} + ${offset}" OUTPUT_FORMAT HEXADECIMAL)
+    run("addr2line ${address} in ${binary}" OUTPUT read_back
+        COMMAND "${ADDR2LINE}" -f -e "${folder}/${binary}" ${address})
+    if(NOT read_back MATCHES "^${function}\n(\\./)?${source}:[0-9]+\n$")
+        message(FATAL_ERROR "The offset ${offset} in the zip's ${binary} (ImageBase ${image_base}) "
+                            "reads back as\n${read_back}\nnot as ${function} in ${source}")
+    endif()
+endforeach()
+
 message(STATUS "${package_name}.zip (${zip_size} bytes) plays the demo by both commands "
-               "of its INSTALL.txt")
+               "of its INSTALL.txt, and its debug zip reads an address back to its function")

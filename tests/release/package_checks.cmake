@@ -39,24 +39,38 @@ function(require_file_list folder what)
     endif()
 endfunction()
 
-# make_zip(CPACK CPACK_CONFIG CONFIG SHA256SUM NAME MADE UNPACKED): makes the
-# zip of a build with cpack into the empty folder MADE, where it must be
-# NAME.zip beside a SHA256SUMS of one line for it that `sha256sum -c`
-# accepts, and unzips it into the empty folder UNPACKED.
+# make_zip(CPACK CPACK_CONFIG CONFIG SHA256SUM NAME MADE UNPACKED [ALSO NAME...]):
+# makes the zips of a build with cpack into the empty folder MADE, where they
+# must be NAME.zip and each zip named after ALSO, and nothing more, beside a
+# SHA256SUMS of one line for each that `sha256sum -c` accepts; and unzips
+# NAME.zip into the empty folder UNPACKED.
 function(make_zip cpack cpack_config config sha256sum name made unpacked)
+    cmake_parse_arguments(PARSE_ARGV 7 ARG "" "" "ALSO")
     file(REMOVE_RECURSE "${made}" "${unpacked}")
     file(MAKE_DIRECTORY "${made}" "${unpacked}")
     run("cpack" IN "${made}"
         COMMAND "${cpack}" -G ZIP --config "${cpack_config}" -C "${config}" -B "${made}")
     file(GLOB made_files LIST_DIRECTORIES false RELATIVE "${made}" "${made}/*")
-    foreach(file IN ITEMS ${name}.zip SHA256SUMS)
-        if(NOT file IN_LIST made_files)
-            message(FATAL_ERROR "cpack made no ${file} in ${made}, only: ${made_files}")
-        endif()
-    endforeach()
+    set(zips ${name} ${ARG_ALSO})
+    list(TRANSFORM zips APPEND .zip)
+    set(expected ${zips} SHA256SUMS)
+    list(SORT made_files)
+    list(SORT expected)
+    if(NOT made_files STREQUAL expected)
+        message(FATAL_ERROR "cpack made ${made_files} in ${made}, not ${expected}")
+    endif()
     file(STRINGS "${made}/SHA256SUMS" sums)
-    if(NOT sums MATCHES "^[0-9a-f]+  ${name}\\.zip$")
-        message(FATAL_ERROR "SHA256SUMS should hold one line for ${name}.zip, not: ${sums}")
+    set(summed)
+    foreach(line IN LISTS sums)
+        if(NOT line MATCHES "^[0-9a-f]+  (.*)$")
+            message(FATAL_ERROR "SHA256SUMS holds a line that sha256sum does not write: ${line}")
+        endif()
+        list(APPEND summed "${CMAKE_MATCH_1}")
+    endforeach()
+    list(SORT summed)
+    list(SORT zips)
+    if(NOT summed STREQUAL zips)
+        message(FATAL_ERROR "SHA256SUMS should hold one line for each of ${zips}, not: ${sums}")
     endif()
     run("sha256sum -c SHA256SUMS" IN "${made}" COMMAND "${sha256sum}" -c SHA256SUMS)
     run("unzipping ${name}.zip" IN "${unpacked}"

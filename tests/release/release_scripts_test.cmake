@@ -5,7 +5,7 @@
 # archive it cannot use, and names the SDK's headers and library from a good
 # one; GoogleTest's archive is not fetched past a certificate it cannot
 # verify either; .ci/gather-release.cmake refuses a zip that does not match
-# its SHA256SUMS, and gathers two that do. Runs under https_stand_in.py, which
+# its SHA256SUMS, and gathers four that do. Runs under https_stand_in.py, which
 # serves SERVED.
 #
 #   -DSOURCE_DIR=...  the checkout
@@ -161,20 +161,21 @@ endif()
 
 # --- The zips gathered for publishing ---
 
-# Each artifact as download-artifact leaves it: a zip and the SHA256SUMS that
-# its job wrote; the zip of `changed` changes after its job wrote its sum,
-# as a corrupted download would.
+# Each artifact as download-artifact leaves it: a zip, its debug-symbols zip
+# and the SHA256SUMS that its job wrote; the zip of `changed` changes after
+# its job wrote its sum, as a corrupted download would.
 set(downloads "${SCRATCH}/downloads")
 set(dist "${SCRATCH}/dist")
 set(gather "-DVERSION=${VERSION};-DDOWNLOADS=${downloads};-DDESTINATION=${dist}")
 function(make_downloads changed)
     file(REMOVE_RECURSE "${downloads}")
     set(sums "")
-    foreach(flavour IN ITEMS win64 mingw-test)
-        set(zip "${downloads}/${flavour}/Nimbrel-${VERSION}-${flavour}.zip")
+    foreach(flavour IN ITEMS win64 win64-debug-symbols mingw-test mingw-test-debug-symbols)
+        string(REGEX REPLACE "-debug-symbols$" "" artifact "${flavour}")
+        set(zip "${downloads}/${artifact}/Nimbrel-${VERSION}-${flavour}.zip")
         file(WRITE "${zip}" "the ${flavour} zip\n")
         file(SHA256 "${zip}" zip_hash)
-        file(WRITE "${downloads}/${flavour}/SHA256SUMS" "${zip_hash}  Nimbrel-${VERSION}-${flavour}.zip\n")
+        file(APPEND "${downloads}/${artifact}/SHA256SUMS" "${zip_hash}  Nimbrel-${VERSION}-${flavour}.zip\n")
         if(flavour STREQUAL changed)
             file(APPEND "${zip}" "changed on its way\n")
         endif()
@@ -184,24 +185,25 @@ function(make_downloads changed)
 endfunction()
 
 make_downloads(none)
-check_script("gathering two good zips" gather-release.cmake "" "${gather}" passes)
+check_script("gathering four good zips" gather-release.cmake "" "${gather}" passes)
 if(NOT EXISTS "${dist}/SHA256SUMS")
-    string(APPEND failures "\n  gathering two good zips: no SHA256SUMS in ${dist}")
+    string(APPEND failures "\n  gathering four good zips: no SHA256SUMS in ${dist}")
 else()
     file(READ "${dist}/SHA256SUMS" written)
     if(NOT written STREQUAL sums)
-        string(APPEND failures "\n  gathering two good zips: SHA256SUMS holds \"${written}\", not \"${sums}\"")
+        string(APPEND failures "\n  gathering four good zips: SHA256SUMS holds \"${written}\", not \"${sums}\"")
     endif()
-    foreach(flavour IN ITEMS win64 mingw-test)
+    foreach(flavour IN ITEMS win64 win64-debug-symbols mingw-test mingw-test-debug-symbols)
+        string(REGEX REPLACE "-debug-symbols$" "" artifact "${flavour}")
         set(name "Nimbrel-${VERSION}-${flavour}.zip")
-        execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${downloads}/${flavour}/${name}"
+        execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${downloads}/${artifact}/${name}"
                                 "${dist}/${name}" RESULT_VARIABLE differs)
         if(differs)
-            string(APPEND failures "\n  gathering two good zips: ${dist}/${name} is not the download")
+            string(APPEND failures "\n  gathering four good zips: ${dist}/${name} is not the download")
         endif()
     endforeach()
 endif()
-foreach(flavour IN ITEMS win64 mingw-test)
+foreach(flavour IN ITEMS win64 mingw-test-debug-symbols)
     make_downloads(${flavour})
     check_script("a corrupted ${flavour} zip" gather-release.cmake "" "${gather}"
                  "Nimbrel-${VERSION}-${flavour}.zip has the SHA-256")
@@ -233,8 +235,11 @@ endforeach()
 make_downloads(none)
 file(SHA256 "${downloads}/win64/${win64_zip}" win64_hash)
 string(TOUPPER "${win64_hash}" win64_hash_upper)
+set(win64_debug_zip "Nimbrel-${VERSION}-win64-debug-symbols.zip")
+file(SHA256 "${downloads}/win64/${win64_debug_zip}" win64_debug_hash)
 file(WRITE "${downloads}/win64/SHA256SUMS"
-     "${sdk_hash} *INSTALL.txt\r\n${win64_hash_upper} *${win64_zip}\r\n")
+     "${sdk_hash} *INSTALL.txt\r\n${win64_hash_upper} *${win64_zip}\r\n"
+     "${win64_debug_hash} *${win64_debug_zip}\r\n")
 check_script("a SHA256SUMS written on Windows" gather-release.cmake "" "${gather}" passes)
 
 if(failures)

@@ -25,7 +25,7 @@
 #   -DSHARED_LINKER_FLAGS=... -DSHARED_LINKER_FLAGS_CONFIG=...
 #                      how this build was configured, so that the copies are
 #                      configured alike
-#   -DNO_LINK_TIME=ON  every DLL and program must hold 0 as its link time
+#   -DNO_LINK_TIME=ON  every DLL, program and debug file must hold 0 as its link time
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -145,7 +145,7 @@ function(read_le32 file offset out)
 endfunction()
 if(NO_LINK_TIME)
     set(windows_files ${built} ${shipped_files})
-    list(FILTER windows_files INCLUDE REGEX "\\.(dll|exe)$")
+    list(FILTER windows_files INCLUDE REGEX "\\.(dll|exe|debug)$")
     foreach(file IN LISTS windows_files)
         read_le32("${file}" 60 header_at)  # e_lfanew, where "PE\0\0" starts
         math(EXPR time_at "${header_at} + 8")
