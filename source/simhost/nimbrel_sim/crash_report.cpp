@@ -267,7 +267,7 @@ NIMBREL_CRASH_HANDLER_CODE void onSanitizerEnd() {
 
 // A stack of the handler's own, for a crash that a stack overflow makes;
 // the one the program has, if any, stays.
-alignas(16) std::array<unsigned char, 64 * 1024> handlerStack;
+alignas(16) std::array<unsigned char, std::size_t{64} * 1024> handlerStack;
 
 }  // namespace
 
