@@ -217,6 +217,7 @@ void Started::start(const std::vector<std::string>& arguments) {
     std::vector<std::string> command{NIMBREL_SIM_PROGRAM};
     command.insert(command.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
     for (std::string& argument : command)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -235,6 +236,7 @@ void Started::start(const std::vector<std::string>& arguments) {
                           ":allocator_may_return_null=1:max_allocation_size_mb=1024"
                           ":hard_rss_limit_mb=2048:fast_unwind_on_fatal=1");
     std::vector<char*> envp;
+    envp.reserve(environment.size() + 1);
     for (std::string& variable : environment)
         envp.push_back(variable.data());
     envp.push_back(nullptr);

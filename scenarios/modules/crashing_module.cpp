@@ -21,7 +21,7 @@ namespace {
 // A write through a null pointer, which the compiler may not take out.
 void crash() {
     volatile int* volatile nowhere = nullptr;
-    *nowhere = 1;
+    *nowhere = 1;  // NOLINT(clang-analyzer-core.NullDereference): the crash is the point
 }
 
 #if defined(CRASHES_AT_START)

@@ -40,8 +40,9 @@ namespace {
 }();
 [[maybe_unused]] const char* const unterminated = unterminatedText.data();
 // An address at which no module has anything.
-[[maybe_unused]] const char* const outsideTheImage =
-    reinterpret_cast<const char*>(std::uintptr_t{16});
+constexpr std::uintptr_t nowhere = 16;
+// NOLINTNEXTLINE(performance-no-int-to-ptr): an address of no memory, on purpose
+[[maybe_unused]] const char* const outsideTheImage = reinterpret_cast<const char*>(nowhere);
 
 std::shared_ptr<BakkesModPlugin> emptyHandle;
 [[maybe_unused]] std::shared_ptr<BakkesModPlugin>* somethingElse() {
