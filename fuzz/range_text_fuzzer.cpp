@@ -11,7 +11,7 @@
 #include <string>
 
 #include "plugin.h"
-#include "reference_range_recognizer.h"
+#include "range_reference/range_reference.h"
 
 namespace {
 

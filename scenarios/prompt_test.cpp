@@ -776,7 +776,7 @@ TEST(Prompt, ShowsOnTheTerminalAndNotInRedirectedOutput) {
     ASSERT_TRUE(session.endsWith(exitedWith(0)));
 
     const std::string written = session.redirectedOutput();
-    EXPECT_NE(written.find("-- <stdin>:2 at 0.000000 s --"), std::string::npos) << written;
+    EXPECT_NE(written.find("-- <stdin>:2 at 0 s --"), std::string::npos) << written;
     EXPECT_EQ(written.find("nimbrel-sim>"), std::string::npos) << written;
     EXPECT_EQ(written.find("Ctrl-D"), std::string::npos) << "the banner went to standard output";
     EXPECT_TRUE(session.everShowed("nimbrel-sim> ")) << session.screen();
@@ -839,7 +839,7 @@ TEST(Prompt, GreetsOnceHoweverOftenItPrompts) {
     TerminalSession session(launch);
     ASSERT_TRUE(session.started());
     session.type("show\r\x04");
-    ASSERT_TRUE(session.shows("-- <stdin>:1 at 0.000000 s --"));
+    ASSERT_TRUE(session.shows("-- <stdin>:1 at 0 s --"));
     // The first session's prompt after show, where it reads Ctrl-D, then
     // the second's: a key typed before that one would be the first's.
     ASSERT_TRUE(session.shows("nimbrel-sim> "));
@@ -945,7 +945,7 @@ TEST(Prompt, EditsTheLineAndRecallsEarlierOnesWithUp) {
     ASSERT_TRUE(session.endsWith(exitedWith(0)));
     EXPECT_TRUE(session.shows("<stdin>:1: expected 7 pending timers, got 0"));
     EXPECT_TRUE(session.shows("<stdin>:4: expected 7 pending timers, got 0"));
-    EXPECT_TRUE(session.shows("-- <stdin>:5 at 0.000000 s --"));
+    EXPECT_TRUE(session.shows("-- <stdin>:5 at 0 s --"));
 }
 
 // Standard output into a pipe whose reader has gone: the session ends at
@@ -976,7 +976,7 @@ TEST(Prompt, TakesTheBindingsOfThePersonsEditrc) {
     ASSERT_TRUE(session.started());
     session.type("how\x14s\r\x04");
     ASSERT_TRUE(session.endsWith(exitedWith(0)));
-    EXPECT_TRUE(session.shows("-- <stdin>:1 at 0.000000 s --"));
+    EXPECT_TRUE(session.shows("-- <stdin>:1 at 0 s --"));
 }
 
 TEST(Prompt, CtrlCDropsTheLineAndTheSessionGoesOn) {
@@ -988,7 +988,7 @@ TEST(Prompt, CtrlCDropsTheLineAndTheSessionGoesOn) {
     ASSERT_TRUE(session.endsWith(exitedWith(0)));
     EXPECT_TRUE(session.shows("bogus words^C"));
     // The dropped line was never a line of the session.
-    EXPECT_TRUE(session.shows("-- <stdin>:1 at 0.000000 s --"));
+    EXPECT_TRUE(session.shows("-- <stdin>:1 at 0 s --"));
     EXPECT_FALSE(session.everShowed("unknown command")) << session.screen();
 }
 
@@ -1037,12 +1037,11 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"<stdin>:1: expected 1 pending timer, got 0\r\n"}},
                     EndOfSession{"UnknownCommandThenFalseExpect",
                                  "bost 0 0.5\rexpect timers 1\r\x04",
-                                 {"<stdin>:1: unknown command \"bost\"",
+                                 {"<stdin>:1: unknown command \"bost\"; did you mean boost?\r\n",
                                   "<stdin>:2: expected 1 pending timer"}},
-                    EndOfSession{
-                        "RefusedLoad",
-                        "load no-such-module\rshow\r\x04",
-                        {"<stdin>:1: cannot load the module", "-- <stdin>:2 at 0.000000 s --"}}),
+                    EndOfSession{"RefusedLoad",
+                                 "load no-such-module\rshow\r\x04",
+                                 {"<stdin>:1: cannot load the module", "-- <stdin>:2 at 0 s --"}}),
     [](const testing::TestParamInfo<EndOfSession>& info) { return info.param.name; });
 
 // quit and exit end the session as Ctrl-D does; the lines typed after them
@@ -1124,10 +1123,10 @@ INSTANTIATE_TEST_SUITE_P(
         testing::Values(TypedWhen::AtOnce, TypedWhen::BeforeTheProgramStarts,
                         TypedWhen::WhileACommandWorks),
         testing::Values(TypedAhead{"CtrlDAlone", "\x04", "nimbrel-sim> "},
-                        TypedAhead{"ShowThenCtrlD", "show\r\x04", " at 0.000000 s --"},
+                        TypedAhead{"ShowThenCtrlD", "show\r\x04", " at 0 s --"},
                         TypedAhead{
                             "ClockAfterARun", "cars 2\rload\rrun 3\rshow\r\x04",
-                            " at 3.000000 s --\r\ngame       no game, event present\r\n"
+                            " at 3 s --\r\ngame       no game, event present\r\n"
                             "plug-in    on; range 75-100 % (nimbrel_boost_range \"(75,100)\")"})),
     typeaheadName);
 
@@ -1159,14 +1158,21 @@ std::pair<std::string, std::size_t> rowAfter(std::string_view bytes) {
     return {row, column};
 }
 
-// The clock `micros` after `clock` ("12.300000"), as show prints it.
+// The clock `micros` after `clock` ("12.3", "12"), as people read it: the
+// shortest decimal that gives it to the microsecond.
 std::string clockAfter(const std::string& clock, long long micros) {
     const std::size_t point = clock.find('.');
-    const long long at = std::stoll(clock.substr(0, point)) * 1'000'000 +
-                         std::stoll(clock.substr(point + 1)) + micros;
+    std::string fraction = point == std::string::npos ? "" : clock.substr(point + 1);
+    fraction.resize(6, '0');
+    const long long at =
+        std::stoll(clock.substr(0, point)) * 1'000'000 + std::stoll(fraction) + micros;
     char text[40];
     std::snprintf(text, sizeof text, "%lld.%06lld", at / 1'000'000, at % 1'000'000);
-    return text;
+    std::string shortest = text;
+    shortest.erase(shortest.find_last_not_of('0') + 1);
+    if (shortest.back() == '.')
+        shortest.pop_back();
+    return shortest;
 }
 
 struct InterruptedRun {
@@ -1202,7 +1208,7 @@ TEST_P(RunAtThePrompt, ShowsItsProgressAndCtrlCStopsItBetweenTwoInstants) {
     const std::string stopped = "<stdin>:" + std::to_string(runLine) + ": run interrupted at ";
     ASSERT_TRUE(session.shows(stopped));
     std::string clock;
-    ASSERT_TRUE(session.showsUpTo(" s of 100000.000000 s\r\n", clock));
+    ASSERT_TRUE(session.showsUpTo(" s of 100000 s\r\n", clock));
     // The progress line is gone: from the last time it was drawn, its row
     // ends blank, and the message starts it.
     const std::string& screen = session.screen();
@@ -1221,7 +1227,7 @@ TEST_P(RunAtThePrompt, ShowsItsProgressAndCtrlCStopsItBetweenTwoInstants) {
     ASSERT_TRUE(session.outputShows("-- <stdin>:" + std::to_string(runLine + 2) + " at " +
                                     clockAfter(clock, 200'000) + " s --"));
     EXPECT_TRUE(
-        session.outputShows("timers     1 pending, due at " + clockAfter(clock, 300'000) + "\n"));
+        session.outputShows("timers     1 pending, due at " + clockAfter(clock, 300'000) + " s\n"));
     // Neither the stop nor a mistake before it is a failure.
     ASSERT_TRUE(session.endsWith(exitedWith(0)));
     EXPECT_GT(std::stod(clock), 0.0);
@@ -1310,10 +1316,15 @@ TEST_P(OutsideThePrompt, AnInterruptWritesTheTimelineSoFarAndEndsBySigint) {
 
     ASSERT_TRUE(session.shows(name + ":5: run interrupted at "));
     std::string clock;
-    ASSERT_TRUE(session.showsUpTo(" s of 100000.000000 s", clock));
+    ASSERT_TRUE(session.showsUpTo(" s of 100000 s", clock));
     EXPECT_GT(std::stod(clock), 0.0);
     const std::string svg = readFile(picture);
-    EXPECT_NE(svg.find("<title>car 0 hidden from 0.000000 s to " + clock + " s</title>"),
+    EXPECT_NE(svg.find("<title>car 0 hidden from 0 s to " + clock + " s</title>"),
+              std::string::npos)
+        << svg.substr(0, 2000);
+    // And it says where the script stopped, and why.
+    EXPECT_NE(svg.find(">The script stopped at line 5, at " + clock + " s: run interrupted at " +
+                       clock + " s of 100000 s<title>"),
               std::string::npos)
         << svg.substr(0, 2000);
     EXPECT_NE(svg.find("</svg>"), std::string::npos);
@@ -1436,7 +1447,7 @@ TEST(TerminalMode, AHangupThatTheProgramWasStartedToIgnoreStaysIgnored) {
     kill(*program, SIGHUP);
     session.type("show\r\x04");
     ASSERT_TRUE(session.endsWith(exitedWith(0)));
-    EXPECT_TRUE(session.shows("-- <stdin>:1 at 0.000000 s --"));
+    EXPECT_TRUE(session.shows("-- <stdin>:1 at 0 s --"));
     EXPECT_TRUE(session.inModeBefore());
 }
 
@@ -1455,7 +1466,7 @@ TEST(TerminalMode, IsPutBackAtCtrlZAndTheEditorsAgainAtFg) {
     EXPECT_TRUE(session.shows("nimbrel-sim> show"));
     session.type("\r\x04");
     ASSERT_TRUE(session.endsWith(exitedWith(0)));
-    EXPECT_TRUE(session.shows("-- <stdin>:1 at 0.000000 s --"));
+    EXPECT_TRUE(session.shows("-- <stdin>:1 at 0 s --"));
     EXPECT_TRUE(session.inModeBefore());
 }
 

@@ -26,15 +26,14 @@ public:
 
     void contextChanged(const Comparison& comparison) override {
         const WatchedContext& now = comparison.now;
-        changes_.push_back(at(comparison) + "context " + presenceName(now.presence) + " " +
-                           std::to_string(static_cast<int>(now.runState)) +
+        changes_.push_back(at(comparison) + "context " + stateName(now.plugin) +
                            (comparison.loopEnded() ? " loop ended" : ""));
     }
-    void carsReplaced(const Comparison& comparison, const std::vector<WatchedCar>& cars) override {
+    void carsReplaced(const Comparison& comparison, const std::vector<CarState>& cars) override {
         changes_.push_back(at(comparison) + "cars " + std::to_string(cars.size()));
     }
-    void carChanged(const Comparison& comparison, int index, const WatchedCar& before,
-                    const WatchedCar& now) override {
+    void carChanged(const Comparison& comparison, int index, const CarState& before,
+                    const CarState& now) override {
         changes_.push_back(at(comparison) + "car " + std::to_string(index) + " " + flags(before) +
                            " to " + flags(now));
     }
@@ -43,19 +42,23 @@ private:
     static std::string at(const Comparison& comparison) {
         return std::to_string(comparison.at) + " ";
     }
-    static std::string flags(const WatchedCar& car) {
+    static std::string flags(const CarState& car) {
         return std::to_string(car.hidden2) + std::to_string(car.hiddenSelf);
     }
-    static std::string presenceName(PluginPresence presence) {
-        switch (presence) {
-            case PluginPresence::NoModule:
-                return "no module";
-            case PluginPresence::NoObject:
+    static std::string stateName(PluginState state) {
+        switch (state) {
+            case PluginState::NotLoaded:
+                return "not loaded";
+            case PluginState::NoObject:
                 return "no object";
-            case PluginPresence::OtherClass:
+            case PluginState::OtherClass:
                 return "other class";
-            case PluginPresence::Nimbrel:
-                return "nimbrel";
+            case PluginState::Off:
+                return "off";
+            case PluginState::On:
+                return "on";
+            case PluginState::Stopping:
+                return "stopping";
         }
         return "?";
     }
@@ -93,7 +96,7 @@ protected:
 };
 
 TEST_F(Detected, AChangeOfACallbackOnceAtItsInstant) {
-    EXPECT_EQ(loadedMatch(), (Changes{"0 context nimbrel 1", "0 car 0 00 to 11"}));
+    EXPECT_EQ(loadedMatch(), (Changes{"0 context on", "0 car 0 00 to 11"}));
     command([](sim::World& world) { world.setBoostFill(1, 0.9f); });
     EXPECT_EQ(told(), Changes{"0 car 1 00 to 00"});
     session.world().advance(250'000);
@@ -169,13 +172,13 @@ TEST_F(Detected, TheModuleUnloaded) {
     loadedMatch();
     session.unload();
     session.afterCommand();
-    EXPECT_EQ(told(), Changes{"0 context no module 0"});
+    EXPECT_EQ(told(), Changes{"0 context not loaded"});
     session.world().advance(1'000'000);
     session.afterCommand();
     EXPECT_EQ(told(), Changes{});
     session.load(std::nullopt);
     session.afterCommand();
-    EXPECT_EQ(told(), Changes{"1000000 context nimbrel 1"});
+    EXPECT_EQ(told(), Changes{"1000000 context on"});
 }
 
 TEST_F(Detected, TheLoopEndingAfterItWasSwitchedOff) {
@@ -183,9 +186,9 @@ TEST_F(Detected, TheLoopEndingAfterItWasSwitchedOff) {
     session.world().advance(1);
     told();
     command([](sim::World& world) { world.setCvar("nimbrel_enabled", "0"); });
-    EXPECT_EQ(told(), Changes{"1 context nimbrel 2"});
+    EXPECT_EQ(told(), Changes{"1 context stopping"});
     session.world().advance(100'000);
-    EXPECT_EQ(told(), (Changes{"100000 context nimbrel 0 loop ended", "100000 car 0 11 to 00"}));
+    EXPECT_EQ(told(), (Changes{"100000 context off loop ended", "100000 car 0 11 to 00"}));
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST(EventLines, OneMatchLineByLine) {
         "run 0.1\n"
         "set nimbrel_boost_range (40,60)\n"
         "run 0.1\n"
-        // Text the plug-in cannot read leaves the range, and prints nothing.
+        // Text the plug-in cannot read leaves the range, and says so.
         "set nimbrel_boost_range 40;60\n"
         "event none\n"
         "run 0.2\n"
@@ -86,6 +86,7 @@ TEST(EventLines, OneMatchLineByLine) {
         "0.600000 car 1 shown (fill NaN outside 70-95 %)",
         "0.600000 range 40-60 % (nimbrel_boost_range \"(40,60)\")",
         "0.700000 car 0 hidden (fill 50 % in 40-60 %)",
+        "0.700000 range stays 40-60 % (nimbrel_boost_range \"40;60\" not read)",
         "0.700000 event none",
         "0.900000 event present",
         "1.000000 plug-in switched off, stops at its next tick",
@@ -134,6 +135,60 @@ TEST(EventLines, ACarAtEitherEndOfTheRangeIsInIt) {
         "0.100000 car 3 shown (fill 70.000005 % outside 10-70 %)",
     };
     EXPECT_EQ(played.out, expected);
+}
+
+// A new text that leaves the plug-in's range as it was is said, and whether
+// the plug-in took it: a text it did not read is never worded as if it gave
+// the range, nor is one that gave the same range again taken for refused.
+// The same text set again changes nothing.
+TEST(EventLines, ATextThatLeavesTheRangeSaysWhetherThePluginTookIt) {
+    struct Case {
+        const char* name;
+        std::string lines;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {"NotRead",
+         "set nimbrel_boost_range (10,20)\nset nimbrel_boost_range (30;40)\n",
+         {"range 10-20 % (nimbrel_boost_range \"(10,20)\")",
+          "range stays 10-20 % (nimbrel_boost_range \"(30;40)\" not read)"}},
+        {"SameRangeAgain",
+         "set nimbrel_boost_range (40,60)\nset nimbrel_boost_range ( 40 , 60 )\n",
+         {"range 40-60 % (nimbrel_boost_range \"(40,60)\")",
+          "range stays 40-60 % (nimbrel_boost_range \"( 40 , 60 )\")"}},
+        {"SameTextAgain",
+         "set nimbrel_boost_range (30;40)\nset nimbrel_boost_range (30;40)\n",
+         {"range stays 75-100 % (nimbrel_boost_range \"(30;40)\" not read)"}},
+        // Longer than the plug-in reads, though it names the range it holds.
+        {"TooLong",
+         "set nimbrel_boost_range (" + std::string(300, ' ') + "75,100)\n",
+         {"range stays 75-100 % (nimbrel_boost_range \"(" + std::string(59, ' ') +
+          "\"... (308 bytes) not read)"}},
+        {"ThenReadAgain",
+         "set nimbrel_boost_range x\nset nimbrel_boost_range (75,100)\n",
+         {"range stays 75-100 % (nimbrel_boost_range \"x\" not read)",
+          "range stays 75-100 % (nimbrel_boost_range \"(75,100)\")"}},
+    };
+    for (const Case& c : cases) {
+        const Played played = playWithEvents("load\n" + c.lines);
+        ASSERT_EQ(played.status, 0) << c.name << ": " << played.err;
+        std::vector<std::string> expected = {
+            "0.000000 plug-in loaded", "0.000000 plug-in on",
+            "0.000000 range 75-100 % (nimbrel_boost_range \"(75,100)\")"};
+        for (const std::string& line : c.said)
+            expected.push_back("0.000000 " + line);
+        EXPECT_EQ(played.out, expected) << c.name;
+    }
+}
+
+// A text that the plug-in found at load and did not take: the range it
+// starts with is not worded as the text's.
+TEST(EventLines, ARangeFromBeforeTheLoadBesideATextNotRead) {
+    const Played played = playWithEvents("set nimbrel_boost_range 75,100\nload\n");
+    ASSERT_EQ(played.status, 0) << played.err;
+    EXPECT_EQ(played.out, (std::vector<std::string>{
+                              "0.000000 plug-in loaded", "0.000000 plug-in on",
+                              "0.000000 range 75-100 %; nimbrel_boost_range \"75,100\" not read"}));
 }
 
 // A state the module should never leave, but a host reports what it finds:

@@ -11,11 +11,12 @@ cmake_minimum_required(VERSION 3.25)
 set(rules
     "text:"
     "console:sim"
-    "session:text|sim|module_host|bakkesmod|nimbrel"
+    "session:text|sim|module_host|bakkesmod|nimbrel|range_reference"
     "timeline:session|text|sim"
     "script:console|session|timeline|text|sim|module_loader")
 # Every include root of the project's own code that a room could name.
-set(roots text console session timeline script sim module_host module_loader bakkesmod nimbrel)
+set(roots text console session timeline script sim module_host module_loader bakkesmod nimbrel
+    range_reference)
 
 get_filename_component(ROOMS "${ROOMS}" ABSOLUTE)
 set(failures "")

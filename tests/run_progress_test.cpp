@@ -21,18 +21,16 @@ TEST(ProgressText, GivesTheClockReachedTheClockWantedAndTheShareDone) {
         const char* text;
     };
     for (const Case& c : {
-             Case{0, 0, 100'000'000, "clock 0.000000 s of 100.000000 s (0.0 %)"},
+             Case{0, 0, 100'000'000, "clock 0 s of 100 s (0.0 %)"},
              // The share is of this run, not of the clock since 0.
-             Case{10'000'000, 55'000'000, 110'000'000,
-                  "clock 55.000000 s of 110.000000 s (45.0 %)"},
-             Case{0, 12'345'678'900, 100'000'000'000,
-                  "clock 12345.678900 s of 100000.000000 s (12.3 %)"},
+             Case{10'000'000, 55'000'000, 110'000'000, "clock 55 s of 110 s (45.0 %)"},
+             Case{0, 12'345'678'900, 100'000'000'000, "clock 12345.6789 s of 100000 s (12.3 %)"},
              // Cut, not rounded: 100 % only at the end.
-             Case{0, 99'990'000, 100'000'000, "clock 99.990000 s of 100.000000 s (99.9 %)"},
-             Case{0, 100'000'000, 100'000'000, "clock 100.000000 s of 100.000000 s (100.0 %)"},
+             Case{0, 99'990'000, 100'000'000, "clock 99.99 s of 100 s (99.9 %)"},
+             Case{0, 100'000'000, 100'000'000, "clock 100 s of 100 s (100.0 %)"},
              Case{0, 1, 3, "clock 0.000001 s of 0.000003 s (33.3 %)"},
              // A run of no time has nothing left to do.
-             Case{5'000'000, 5'000'000, 5'000'000, "clock 5.000000 s of 5.000000 s (100.0 %)"},
+             Case{5'000'000, 5'000'000, 5'000'000, "clock 5 s of 5 s (100.0 %)"},
          }) {
         EXPECT_EQ(progressText(c.start, c.reached, c.wanted), c.text);
     }

@@ -73,17 +73,18 @@ public:
 private:
     void take(Session& session, sim::Micros at) {
         sim::World& world = session.world();
-        Snapshot snapshot{at,
-                          {world.gameKind(),
-                           world.eventPresent(),
-                           session.libraryOpen() ? PluginPhase::Released : PluginPhase::NotLoaded,
-                           {0, 0},
-                           {}},
-                          {}};
+        const PluginState held = !session.libraryOpen()   ? PluginState::NotLoaded
+                                 : !session.holdsPlugin() ? PluginState::NoObject
+                                                          : PluginState::OtherClass;
+        Snapshot snapshot{at, {world.gameKind(), world.eventPresent(), held, {0, 0}, {}}, {}};
         if (const std::optional<PluginView> plugin = session.pluginView()) {
-            snapshot.context.phase = plugin->runState == Idle ? PluginPhase::Off : PluginPhase::On;
+            snapshot.context.plugin = plugin->runState == Idle      ? PluginState::Off
+                                      : plugin->runState == Running ? PluginState::On
+                                                                    : PluginState::Stopping;
             snapshot.context.range = plugin->boostRange;
             snapshot.context.rangeSource = rangeVariableText(world);
+            if (const sim::CVar* text = world.findCvar(rangeVariable))
+                snapshot.context.rangeSourceRead = readsAs(text->value, plugin->boostRange);
         }
         for (int index = 0; index < world.carCount(); ++index) {
             const sim::Car& car = world.car(index);
@@ -285,7 +286,7 @@ TEST(TimelinePicture, StripShowsEveryContextInItsLegendColour) {
     const char* const contexts[] = {
         "no game",         "freeplay",          "offline match", "online match",
         "custom training", "module not loaded", "on, waiting",   "on, hiding by range",
-        "plug-in off",     "plug-in released"};
+        "plug-in off",     "no plug-in object"};
     for (const std::string context : contexts) {
         ASSERT_EQ(legend.count(context), 1u) << context << " is not in the legend";
         int spans = 0;

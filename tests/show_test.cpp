@@ -47,10 +47,16 @@ struct Pending {
 TEST(ShowTimers, ListsTheFirstSixDueTimesAndCountsTheRest) {
     const Pending cases[] = {
         {0, "none pending"},
-        {1, "1 pending, due at 0.000001"},
-        {6, "6 pending, due at 0.000001 0.000002 0.000003 0.000004 0.000005 0.000006"},
-        {7, "7 pending, due at 0.000001 0.000002 0.000003 0.000004 0.000005 0.000006 and 1 more"},
-        {9, "9 pending, due at 0.000001 0.000002 0.000003 0.000004 0.000005 0.000006 and 3 more"},
+        {1, "1 pending, due at 0.000001 s"},
+        {6,
+         "6 pending, due at 0.000001 s, 0.000002 s, 0.000003 s, 0.000004 s, 0.000005 s, "
+         "0.000006 s"},
+        {7,
+         "7 pending, due at 0.000001 s, 0.000002 s, 0.000003 s, 0.000004 s, 0.000005 s, "
+         "0.000006 s and 1 more"},
+        {9,
+         "9 pending, due at 0.000001 s, 0.000002 s, 0.000003 s, 0.000004 s, 0.000005 s, "
+         "0.000006 s and 3 more"},
     };
     for (const Pending& c : cases) {
         Session session(module_loader::defaultModulePath());

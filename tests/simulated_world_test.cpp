@@ -15,6 +15,7 @@
 
 #include "bakkesmod/wrappers/CVarManagerWrapper.h"
 #include "bakkesmod/wrappers/GameWrapper.h"
+#include "sim/clock.h"
 #include "sim/world.h"
 
 namespace {
@@ -257,6 +258,29 @@ TEST_F(SimulatedWorld, ACarOutsideTheListIsNoCar) {
     EXPECT_THROW(world.setBoostFill(3, 0.5f), std::out_of_range);
     EXPECT_THROW(world.removeBoost(3), std::out_of_range);
     EXPECT_EQ(world.car(2).target.index, 2);
+}
+
+// The lines that scripts read keep six decimals; what people read drops the
+// zeros that carry nothing, and never a digit that does.
+TEST(ClockText, WritesScriptsSixDecimalsAndPeopleTheShortestExactDecimal) {
+    struct Case {
+        Micros at;
+        const char* forScripts;
+        const char* forPeople;
+    };
+    for (const Case& c : {
+             Case{0, "0.000000", "0 s"},
+             Case{1, "0.000001", "0.000001 s"},
+             Case{100'000, "0.100000", "0.1 s"},
+             Case{1'000'010, "1.000010", "1.00001 s"},
+             Case{3'425'500'000, "3425.500000", "3425.5 s"},
+             Case{12'345'678'900, "12345.678900", "12345.6789 s"},
+             Case{100'000'000'000, "100000.000000", "100000 s"},
+             Case{-1'500'000, "-1.500000", "-1.5 s"},
+         }) {
+        EXPECT_EQ(sim::clockText(c.at), c.forScripts) << c.at;
+        EXPECT_EQ(sim::secondsText(c.at), c.forPeople) << c.at;
+    }
 }
 
 TEST(CvarTextAsBool, IsTrueForAWholeNonZeroNumber) {

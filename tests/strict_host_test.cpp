@@ -51,7 +51,7 @@ protected:
         EXPECT_EQ(faults[0].call, expected);
         EXPECT_EQ(faults[0].target, target);
         EXPECT_EQ(faults[0].at, 3'100'000);
-        EXPECT_EQ(sim::formatFault(faults[0]), "3.100000: " + message);
+        EXPECT_EQ(sim::formatFault(faults[0]), "3.1 s: " + message);
         EXPECT_EQ(world.stats().calls(expected), callsBefore + 1) << "the faulting call is counted";
     }
 
@@ -240,7 +240,7 @@ TEST_F(StrictHost, AFaultStaysOnRecordEvenWhenTheCallerSwallowsIt) {
     try {
         car(2).SetHidden2(1);
     } catch (const sim::HostFault& fault) {
-        EXPECT_STREQ(fault.what(), "3.100000: the module called SetHidden2 on a null car");
+        EXPECT_STREQ(fault.what(), "3.1 s: the module called SetHidden2 on a null car");
     }
     ASSERT_EQ(world.faults().size(), 1u);
     EXPECT_EQ(world.takeFaults().size(), 1u);

@@ -129,6 +129,18 @@ check(dropped_starts_counted SCRIPT test STATUS 0 ENV STAND_IN_DROPPED_STARTS=2
 check(no_dropped_starts_no_count SCRIPT test STATUS 0 ARGUMENTS windows
     SHOWS "== windows leg passed" HIDES "Wine dropped")
 
+# A leg name that is no leg is a usage error: a slip of a letter or two is
+# named with the leg it most likely means, any other name with the legs; no
+# leg runs.
+foreach(case IN ITEMS "linx:did you mean linux?" "tdiy:did you mean tidy?"
+                      "widnows:did you mean windows?" "asn:did you mean asan?"
+                      "sparc:the legs are linux asan windows tidy")
+    string(REGEX MATCH "^([^:]*):(.*)$" matched "${case}")
+    check(unknown_leg_${CMAKE_MATCH_1} SCRIPT test STATUS 2 ARGUMENTS linux ${CMAKE_MATCH_1}
+        SHOWS "^./test: unknown leg '${CMAKE_MATCH_1}'; ${CMAKE_MATCH_2} (try --help)"
+        HIDES "== linux leg")
+endforeach()
+
 # A leg whose packages are missing is skipped; only --all-legs fails then.
 set(lacks "STAND_IN_MISSING=windows wine64")
 set(installed "")

@@ -65,16 +65,16 @@ TEST(Ciede2000, AgreesWithThePublishedTestData) {
 RecordedRun everyContext() {
     RecordedRun run;
     run.name = "colours.nsim";
-    const PluginPhase phases[] = {PluginPhase::NotLoaded, PluginPhase::Released, PluginPhase::Off,
-                                  PluginPhase::On};
+    const PluginState states[] = {PluginState::NotLoaded, PluginState::NoObject,
+                                  PluginState::OtherClass, PluginState::Off, PluginState::On};
     sim::Micros at = 0;
     sim::Micros acting = 0;
-    for (const PluginPhase phase : phases) {
+    for (const PluginState state : states) {
         for (const sim::GameKindWords& kind : sim::gameKinds) {
             for (const bool event : {true, false}) {
-                if (phase == PluginPhase::On && kind.kind == sim::GameKind::OfflineMatch && event)
+                if (state == PluginState::On && kind.kind == sim::GameKind::OfflineMatch && event)
                     acting = at;
-                run.context.push_back({at, {kind.kind, event, phase, {0.4f, 0.6f}, "\"(40,60)\""}});
+                run.context.push_back({at, {kind.kind, event, state, {0.4f, 0.6f}, "\"(40,60)\""}});
                 at += 1'000'000;
             }
         }
@@ -94,8 +94,9 @@ RecordedRun everyContext() {
 
 // Beside every context, a lane of each other part that has a colour: a car
 // that is missing for a while, one without a boost component, a null in the
-// car list, fills off the scale above and below; and commands, some apart
-// with their labels and three so close that their lines form a crowd.
+// car list, fills off the scale above and below; commands, some apart
+// with their labels and three so close that their lines form a crowd; and
+// where the script stopped.
 RecordedRun everyPart() {
     RecordedRun run = everyContext();
     run.cars.push_back({{0, std::nullopt}, {10'000'000, CarState{true, false, 0.0f, 0, 0}}});
@@ -104,6 +105,7 @@ RecordedRun everyPart() {
                         {30'000'000, CarState{true, true, -0.5f, 0, 0}}});
     for (const sim::Micros at : {1'000'000, 12'000'000, 12'010'000, 12'020'000})
         run.marks.push_back({at, "run 1"});
+    run.stop = ScriptStop{run.end, "at line 9", "expected car 0 shown, got hidden"};
     return run;
 }
 
@@ -198,9 +200,9 @@ TEST(TimelineColours, EveryStripBandAndLegendColourStandsApartFromEveryOther) {
     }
     // The fixture shows what the test is about: a hidden span over the band,
     // and at least the five kinds of game plain and hatched, the plug-in's
-    // five states, the band and the hatches of hidden and half-hidden cars.
+    // six looks, the band and the hatches of hidden and half-hidden cars.
     EXPECT_TRUE(hatchOverBand);
-    EXPECT_GE(colours.size(), 18u);
+    EXPECT_GE(colours.size(), 19u);
 
     for (auto first = colours.begin(); first != colours.end(); ++first) {
         for (auto second = std::next(first); second != colours.end(); ++second) {

@@ -106,7 +106,7 @@ RecordedRun runOf(const LaneCase& laneCase) {
     run.name = "lane.nsim";
     run.end = 4 * second;
     run.context.push_back(
-        {0, {sim::GameKind::OfflineMatch, true, PluginPhase::On, laneCase.range, "\"(a,b)\""}});
+        {0, {sim::GameKind::OfflineMatch, true, PluginState::On, laneCase.range, "\"(a,b)\""}});
     run.cars.push_back(laneCase.car);
     for (const sim::Micros at : laneCase.commands)
         run.marks.push_back({at, "run 1"});

@@ -37,7 +37,7 @@ RecordedRun oneLane(const std::vector<std::optional<CarState>>& states, RangeVie
     RecordedRun run;
     run.name = "lane.nsim";
     run.end = static_cast<sim::Micros>(states.size()) * second;
-    run.context.push_back({0, {sim::GameKind::OfflineMatch, true, PluginPhase::On, range, source}});
+    run.context.push_back({0, {sim::GameKind::OfflineMatch, true, PluginState::On, range, source}});
     std::vector<CarSample> lane;
     for (std::size_t at = 0; at < states.size(); ++at)
         lane.push_back({static_cast<sim::Micros>(at) * second, states[at]});
@@ -89,8 +89,8 @@ TEST(LaneLooks, HalfHiddenSpansHaveALookOfTheirOwnBesideTheHiddenOnes) {
         defaultRange, defaultSource)}));
     // The span of the n-th second, as hatchedSpans gives it.
     const auto spanOf = [](int n, const std::string& hatch, const std::string& seen) {
-        return "url(#" + hatch + ") car 0 " + seen + " from " + std::to_string(n) +
-               ".000000 s to " + std::to_string(n + 1) + ".000000 s";
+        return "url(#" + hatch + ") car 0 " + seen + " from " + std::to_string(n) + " s to " +
+               std::to_string(n + 1) + " s";
     };
     EXPECT_EQ(hatchedSpans(picture),
               (std::vector<std::string>{
@@ -129,7 +129,7 @@ TEST_P(Band, LiesOverTheRangeAndShowsWhenItsBoundsAreEqual) {
     const Picture picture(
         renderTimelineSvg({oneLane({flagged(1, 1)}, bandCase.range, bandCase.source)}));
     const std::string title =
-        "active " + rangeText(bandCase.range, bandCase.source) + " from 0.000000 s to 1.000000 s";
+        "active " + rangeText(bandCase.range, bandCase.source) + " from 0 s to 1 s";
     const auto band = std::find_if(picture.rects.begin(), picture.rects.end(),
                                    [&](const Rect& rect) { return rect.title == title; });
     if (!bandCase.banded) {
@@ -202,8 +202,7 @@ TEST(LaneLooks, TheBandLeavesOutTheTimeWithoutTheCar) {
         {oneLane({flagged(0, 0), std::nullopt, flagged(0, 0)}, {0.4f, 0.6f}, "\"(40,60)\"")}));
     const std::string range = "active range 40-60 % (nimbrel_boost_range \"(40,60)\") ";
     EXPECT_EQ(bandSpans(picture),
-              (std::vector<std::string>{range + "from 0.000000 s to 1.000000 s",
-                                        range + "from 2.000000 s to 3.000000 s"}));
+              (std::vector<std::string>{range + "from 0 s to 1 s", range + "from 2 s to 3 s"}));
 }
 
 // The left and right ends of the horizontal strokes of the one path drawn

@@ -49,8 +49,9 @@ void PrintTo(const TickCase& tickCase, std::ostream* out) {
 
 class Ticks : public ::testing::TestWithParam<TickCase> {};
 
-// A 1-2-5 step gives at most about a dozen ticks, from 0 to the run's end, and
-// a run shorter than a second, a microsecond even, spans a second.
+// A 1-2-5 step gives at most about a dozen ticks, from 0 to the run's end,
+// which lies at the plot's right edge however short the run: a run of a
+// fifth of a second, or of a microsecond, takes the whole width.
 TEST_P(Ticks, StepOneTwoFiveFromTheStartToTheEnd) {
     const SectionLayout layout(runOf(GetParam().end), plotLeft, false);
     std::vector<std::string> labels;
@@ -64,13 +65,24 @@ TEST_P(Ticks, StepOneTwoFiveFromTheStartToTheEnd) {
                     layout.ticks()[1].x - layout.ticks()[0].x, 1e-9);
     }
     EXPECT_LE(layout.ticks().back().x, plotRight + 1e-9);
+    EXPECT_DOUBLE_EQ(layout.x(GetParam().end), plotRight);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     RunLengths, Ticks,
-    ::testing::Values(TickCase{1,
-                               {"0.0 s", "0.1 s", "0.2 s", "0.3 s", "0.4 s", "0.5 s", "0.6 s",
-                                "0.7 s", "0.8 s", "0.9 s", "1.0 s"}},
+    ::testing::Values(TickCase{1, {"0.000000 s", "0.000001 s"}},
+                      // Twelve steps of 10 µs exactly, which a step that drifts
+                      // from decade to decade would take for more.
+                      TickCase{120,
+                               {"0.00000 s", "0.00001 s", "0.00002 s", "0.00003 s", "0.00004 s",
+                                "0.00005 s", "0.00006 s", "0.00007 s", "0.00008 s", "0.00009 s",
+                                "0.00010 s", "0.00011 s", "0.00012 s"}},
+                      TickCase{1'500,
+                               {"0.0000 s", "0.0002 s", "0.0004 s", "0.0006 s", "0.0008 s",
+                                "0.0010 s", "0.0012 s", "0.0014 s"}},
+                      TickCase{200'000,
+                               {"0.00 s", "0.02 s", "0.04 s", "0.06 s", "0.08 s", "0.10 s",
+                                "0.12 s", "0.14 s", "0.16 s", "0.18 s", "0.20 s"}},
                       TickCase{2'500'000, {"0.0 s", "0.5 s", "1.0 s", "1.5 s", "2.0 s", "2.5 s"}},
                       TickCase{15'000'000,
                                {"0 s", "2 s", "4 s", "6 s", "8 s", "10 s", "12 s", "14 s"}},
@@ -80,6 +92,36 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TickCase>& info) {
         return "Micros" + std::to_string(info.param.end);
     });
+
+// A script that stopped says where and why under the title, in bold lines
+// that fit the picture, broken after commas, above the first group; and
+// stands where it stopped as a mark of its own, after the commands of that
+// instant.
+TEST(SectionLayout, AStopSaysWhyInLinesThatFitAndMarksWhereItStopped) {
+    RecordedRun run = runOf(10'000'000, {{10'000'000, "expect cvar"}});
+    const std::string reason = "expected nimbrel_boost_range \"" + std::string(60, 'a') +
+                               "\", got \"" + std::string(60, 'b') + "\"";
+    run.stop = ScriptStop{10'000'000, "at line 3", reason};
+    const SectionLayout layout(run, plotLeft, true);
+
+    const std::vector<std::string>& note = layout.stopNote();
+    ASSERT_GE(note.size(), 2u);
+    std::string whole;
+    for (const std::string& line : note) {
+        EXPECT_LE(textWidth(line, stopNoteSize, true), pictureWidth - 2 * margin) << line;
+        whole += line;
+    }
+    EXPECT_EQ(whole, "The script stopped at line 3, at 10 s: " + reason);
+    EXPECT_GT(layout.stopNoteBaseline(0), titleHeight);
+    EXPECT_GT(layout.groupTop(0), layout.stopNoteBaseline(note.size() - 1));
+
+    ASSERT_EQ(layout.marks().size(), 2u);
+    const SectionLayout::PlacedMark& stop = layout.marks().back();
+    EXPECT_TRUE(stop.stop);
+    EXPECT_FALSE(layout.marks().front().stop);
+    EXPECT_EQ(stop.label, "stopped at line 3");
+    EXPECT_EQ(stop.tooltip(), "stopped at line 3 at 10 s: " + reason);
+}
 
 TEST(SectionLayout, CommandsOfOneInstantShareALabel) {
     const SectionLayout layout(

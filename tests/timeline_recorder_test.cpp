@@ -42,6 +42,12 @@ public:
     void boost(int car, float fill) {
         step([&](Session& session, TimelineRecorder&) { session.world().setBoostFill(car, fill); });
     }
+    void load() {
+        step([](Session& session, TimelineRecorder&) { session.load(std::nullopt); });
+    }
+    void set(const std::string& name, const std::string& text) {
+        step([&](Session& session, TimelineRecorder&) { session.world().setCvar(name, text); });
+    }
 
     RecordedRun finish() { return recorder_.finish(session_); }
 
@@ -113,6 +119,27 @@ TEST(RecorderTiming, KeepsALaneForEveryCarTheEventEverHad) {
         describe(run.cars[2]),
         describe(std::vector<CarSample>{
             {0, std::nullopt}, {1'000'000, half}, {2'000'000, std::nullopt}, {3'000'000, fresh}}));
+}
+
+// Two texts that people read alike, cut after the same bytes, one of which
+// the plug-in takes and one it does not: the recorder keeps them apart, and
+// the band of each says which it was.
+TEST(RecorderTiming, KeepsATextTheRangeWasReadFromApartFromOneNotRead) {
+    RecordedSession recorded;
+    recorded.load();
+    const std::string blanks(70, ' ');
+    recorded.set("nimbrel_boost_range", "(" + blanks + "75,100)");
+    recorded.run(1'000'000);
+    recorded.set("nimbrel_boost_range", "(" + blanks + "75;100)");
+    recorded.run(1'000'000);
+    const RecordedRun run = recorded.finish();
+
+    // The load and the first text at the start, the second a second later.
+    ASSERT_EQ(run.context.size(), 2u);
+    EXPECT_EQ(run.context[1].at, 1'000'000);
+    EXPECT_EQ(run.context[0].state.rangeSource, run.context[1].state.rangeSource);
+    EXPECT_TRUE(run.context[0].state.rangeSourceRead);
+    EXPECT_FALSE(run.context[1].state.rangeSourceRead);
 }
 
 }  // namespace

@@ -29,13 +29,13 @@ RecordedRun largestRun() {
     const sim::GameKind kinds[] = {sim::GameKind::None,        sim::GameKind::OfflineMatch,
                                    sim::GameKind::OnlineMatch, sim::GameKind::OfflineMatch,
                                    sim::GameKind::Freeplay,    sim::GameKind::CustomTraining};
-    const PluginPhase phases[] = {PluginPhase::NotLoaded, PluginPhase::On, PluginPhase::Off,
-                                  PluginPhase::On, PluginPhase::Released};
+    const PluginState states[] = {PluginState::NotLoaded, PluginState::On, PluginState::Off,
+                                  PluginState::On, PluginState::NoObject};
     for (int change = 0; change < 60; ++change) {
         run.context.push_back({change * 1'600'000'000LL,
                                {kinds[change % 6],
                                 change % 7 != 3,
-                                phases[change % 5],
+                                states[change % 5],
                                 {0.25f + 0.01f * static_cast<float>(change % 10), 0.75f},
                                 "\"(" + std::to_string(25 + change % 10) + ",75)\""}});
     }
@@ -72,7 +72,7 @@ TEST(TimelinePicture, SeveralScriptsShareOneLegend) {
     first.name = "first.nsim";
     first.end = 2'000'000;
     first.context.push_back(
-        {0, {sim::GameKind::OfflineMatch, true, PluginPhase::On, {0.75f, 1}, "\"(75,100)\""}});
+        {0, {sim::GameKind::OfflineMatch, true, PluginState::On, {0.75f, 1}, "\"(75,100)\""}});
     first.cars.push_back({{0, CarState{true, true, 0.5f, 0, 0}}});
     RecordedRun second = first;
     second.name = "second.nsim";

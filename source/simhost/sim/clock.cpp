@@ -2,6 +2,7 @@
 #include "sim/clock.h"
 
 #include <cstdio>
+#include <string>
 
 namespace sim {
 
@@ -12,7 +13,16 @@ std::string clockText(Micros at) {
 }
 
 std::string secondsText(Micros at) {
-    return clockText(at) + " s";
+    // Whole microseconds, so that integers give every digit exactly.
+    const Micros magnitude = at < 0 ? -at : at;
+    std::string text = (at < 0 ? "-" : "") + std::to_string(magnitude / 1'000'000);
+    if (const Micros fraction = magnitude % 1'000'000; fraction != 0) {
+        std::string digits = std::to_string(fraction);
+        digits.insert(0, 6 - digits.size(), '0');
+        digits.erase(digits.find_last_not_of('0') + 1);
+        text += "." + digits;
+    }
+    return text + " s";
 }
 
 }  // namespace sim

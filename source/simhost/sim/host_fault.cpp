@@ -6,7 +6,7 @@
 namespace sim {
 
 std::string formatFault(const FaultRecord& fault) {
-    return clockText(fault.at) + ": " + fault.message;
+    return secondsText(fault.at) + ": " + fault.message;
 }
 
 }  // namespace sim

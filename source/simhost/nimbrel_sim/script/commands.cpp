@@ -20,6 +20,7 @@
 #include "script/named_rows.h"
 #include "session/session.h"
 #include "session/show.h"
+#include "session/watched_state.h"
 #include "session/wording.h"
 #include "sim/clock.h"
 #include "text/percent.h"
@@ -164,8 +165,14 @@ void set(const Arguments& args) {
     std::string text = args.text();
     const std::string name(args[0]);
     checkRegistered(args, name);
-    args.mark(name + " " + quote(text, 24));
+    const std::string label = name + " " + quote(text, 24);
     args.world().setCvar(name, std::move(text));
+    // Marked once the plug-in has read the text, so that the timeline marks
+    // one that it did not take, as show and --events say. (A change callback
+    // that ends the script leaves it unmarked; the picture's stop names it.)
+    const bool refused =
+        name == rangeVariable && rangeTextRefused(watchContext(args.context.session));
+    args.mark(refused ? label + " not read" : label);
 }
 
 void run(const Arguments& args) {
@@ -387,7 +394,9 @@ constexpr Command commands[] = {
      "Element I of the car list is null, or the car again with its state kept.", "car 2 null", car},
     {"set", "set NAME TEXT", "set a console variable",
      "TEXT is the rest of the line after the space that follows NAME; it may be\n"
-     "empty, hold '#', and use the escapes \\t \\n \\v \\f \\r \\0 \\\\ \\xHH.",
+     "empty, hold '#', and use the escapes \\t \\n \\v \\f \\r \\0 \\\\ \\xHH.\n"
+     "A range text that the plug-in does not take leaves its range as it was;\n"
+     "show, --events and the timeline say that it was not read.",
      "set nimbrel_boost_range (40,60)", set, 2},
     {"run", "run SECONDS", "advance the clock",
      "Runs the timers that fall due, in due order. SECONDS is a decimal number from\n"
@@ -416,8 +425,15 @@ constexpr Command commands[] = {
     {"exit", "exit", "end the session, as quit does", endsTheSession, "exit", quit},
 };
 
+// Names the command that `name` most likely misspells, or else every command.
 [[noreturn]] void unknownCommand(std::string_view name) {
-    throw ScriptError("unknown command " + quote(name, 40) + "; the commands are " +
+    std::vector<std::string> names;
+    for (const Command& command : commands)
+        names.emplace_back(command.name);
+    const std::string unknown = "unknown command " + quote(name, 40);
+    if (const std::optional<std::string> close = closestName(name, names))
+        throw ScriptError(unknown + "; did you mean " + *close + "?");
+    throw ScriptError(unknown + "; the commands are " +
                       joined<std::string>("", commands, byName, ", ", ", "));
 }
 

@@ -21,12 +21,13 @@ namespace nimbrel_sim {
 namespace {
 
 // The next line, or nothing at the end of the input or when it cannot be
-// read, which is reported and makes `status` a rejection unless it tells of
-// an earlier failure. Nothing too once `out` has failed: the script ends
-// there, and the caller, who knows what `out` writes to, says so.
+// read, which is reported, given in `failure`, and makes `status` a
+// rejection unless it tells of an earlier failure. Nothing too once `out`
+// has failed: the script ends there, and the caller, who knows what `out`
+// writes to, says so.
 std::optional<std::string> nextLine(const ScriptInput& input, std::size_t lineNumber,
-                                    std::ostream& out, const Messages& messages, int& status) {
-    std::string failure;
+                                    std::ostream& out, const Messages& messages, int& status,
+                                    std::string& failure) {
     try {
         // What the last command printed comes before the next prompt, and a
         // person learns at once that it could not be written.
@@ -36,11 +37,13 @@ std::optional<std::string> nextLine(const ScriptInput& input, std::size_t lineNu
             return std::nullopt;
         return input.lines.nextLine();
     } catch (const LineTooLong& tooLong) {
-        failure = input.name + ":" + std::to_string(lineNumber) + ": " + tooLong.what();
+        failure = tooLong.what();
+        messages.say(input.name + ":" + std::to_string(lineNumber) + ": " + failure);
     } catch (const UnreadableInput& unreadable) {
-        failure = "nimbrel-sim: cannot read the script " + input.name + ": " + unreadable.what();
+        failure = "cannot read the script: " + std::string(unreadable.what());
+        messages.say("nimbrel-sim: cannot read the script " + input.name + ": " +
+                     unreadable.what());
     }
-    messages.say(failure);
     if (status == ranToTheEnd)
         status = rejected;
     return std::nullopt;
@@ -97,6 +100,12 @@ LineOutcome runLine(CommandContext& context, std::string_view line,
     return outcome;
 }
 
+// A host fault stops the script where the first one came.
+ScriptStop faultStop(Session& session, std::string where) {
+    const sim::FaultRecord& fault = session.world().faults().front();
+    return {fault.at, std::move(where), fault.message};
+}
+
 // The observers the settings ask for, which the session owns; the recorder
 // when a timeline is drawn.
 TimelineRecorder* startObserving(Session& session, const RunSettings& settings,
@@ -132,17 +141,36 @@ struct LinePlayer {
     int& status;  // the script's ExitStatus
     std::size_t lineNumber = 0;
     std::string caption{};
+    // Where and why the script stopped before its end, if it did.
+    std::optional<ScriptStop> stop{};
 
     // Reads and plays the next line; false once the script ends.
     bool playNext();
     bool playCommand(const std::string& line, const std::vector<Word>& words);
+    // The script stops between two lines, after the last one it played.
+    bool stopsBetweenLines(std::string reason) {
+        stop = ScriptStop{session.world().now(),
+                          lineNumber == 0 ? std::string("before its first line")
+                                          : "after line " + std::to_string(lineNumber),
+                          std::move(reason)};
+        return false;
+    }
 };
 
 bool LinePlayer::playNext() {
     const bool interactive = input.lines.interactive();
     if (!interactive && InterruptCatcher::requested())
+        return stopsBetweenLines("interrupted");
+    std::string failure;
+    const std::optional<std::string> next =
+        nextLine(input, lineNumber + 1, out, messages, status, failure);
+    if (!failure.empty()) {
+        stop =
+            ScriptStop{session.world().now(), "at line " + std::to_string(lineNumber + 1), failure};
         return false;
-    const std::optional<std::string> next = nextLine(input, lineNumber + 1, out, messages, status);
+    }
+    if (!out)
+        return stopsBetweenLines("standard output could not be written");
     if (!next)
         return false;
     // At the prompt, an interrupt belongs to the command that it came
@@ -173,10 +201,13 @@ bool LinePlayer::playCommand(const std::string& line, const std::vector<Word>& w
     // fault ends the session with the state it left, unreported.
     if (!result.hostFault)
         session.afterCommand();
+    const std::string atLine = "at line " + std::to_string(lineNumber);
     if (result.stopped) {
         messages.say(where + ": " + *result.stopped);
-        if (!interactive)
+        if (!interactive) {
+            stop = ScriptStop{session.world().now(), atLine, *result.stopped};
             return false;
+        }
         InterruptCatcher::forget();
         return true;
     }
@@ -187,6 +218,8 @@ bool LinePlayer::playCommand(const std::string& line, const std::vector<Word>& w
         // and no real host would have survived it.
         if (!interactive || result.hostFault) {
             status = result.status;
+            stop = result.hostFault ? faultStop(session, atLine)
+                                    : ScriptStop{session.world().now(), atLine, result.message};
             return false;
         }
     }
@@ -194,8 +227,9 @@ bool LinePlayer::playCommand(const std::string& line, const std::vector<Word>& w
 }
 
 // The host leaves quietly: its unloading is not part of the script, but a
-// fault the module makes as it goes still counts.
-void leave(Session& session, const Messages& messages, const std::string& name, int& status) {
+// fault the module makes as it goes still counts, and stops the script.
+void leave(Session& session, const Messages& messages, const std::string& name, int& status,
+           std::optional<ScriptStop>& stop) {
     session.stopObserving();
     if (!session.world().faults().empty() || !session.libraryOpen())
         return;
@@ -209,6 +243,8 @@ void leave(Session& session, const Messages& messages, const std::string& name, 
                      sim::formatFault(session.world().faults().front()));
         if (status == ranToTheEnd)
             status = rejected;
+        if (!stop)
+            stop = faultStop(session, "at the end of the script");
     }
 }
 
@@ -230,7 +266,9 @@ ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, s
         outcome.interrupted = true;
     if (timeline != nullptr)
         outcome.timeline = timeline->finish(session);
-    leave(session, messages, input.name, outcome.status);
+    leave(session, messages, input.name, outcome.status, player.stop);
+    if (outcome.timeline)
+        outcome.timeline->stop = player.stop;
     out << std::flush;
     return outcome;
 }

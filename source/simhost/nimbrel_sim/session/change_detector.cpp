@@ -22,7 +22,7 @@ void ChangeDetector::watchEveryCar() {
     worldCars_.reserve(cars_.capacity());
     for (int index = 0; index < world.carCount(); ++index) {
         const sim::Car& car = world.car(index);
-        cars_.push_back(watchCar(car));
+        cars_.push_back(carStateOf(car));
         worldCars_.push_back(&car);
     }
 }
@@ -77,10 +77,10 @@ void ChangeDetector::compareFlags(const Comparison& comparison) {
     const sim::Car* const* const world = worldCars_.data();
     for (std::size_t index = 0; index < count; ++index) {
         const sim::Car& car = *world[index];
-        const WatchedCar& seen = cars_[index];
+        const CarState& seen = cars_[index];
         if (((car.hidden2 ^ seen.hidden2) | (car.hiddenSelf ^ seen.hiddenSelf)) == 0)
             continue;
-        WatchedCar now = seen;
+        CarState now = seen;
         now.hidden2 = car.hidden2;
         now.hiddenSelf = car.hiddenSelf;
         report(comparison, static_cast<int>(index), now);
@@ -89,14 +89,14 @@ void ChangeDetector::compareFlags(const Comparison& comparison) {
 
 void ChangeDetector::compareCars(const Comparison& comparison) {
     for (std::size_t index = 0; index < cars_.size(); ++index) {
-        const WatchedCar now = watchCar(*worldCars_[index]);
+        const CarState now = carStateOf(*worldCars_[index]);
         if (!(now == cars_[index]))
             report(comparison, static_cast<int>(index), now);
     }
 }
 
-void ChangeDetector::report(const Comparison& comparison, int index, const WatchedCar& now) {
-    const WatchedCar before = std::exchange(cars_[static_cast<std::size_t>(index)], now);
+void ChangeDetector::report(const Comparison& comparison, int index, const CarState& now) {
+    const CarState before = std::exchange(cars_[static_cast<std::size_t>(index)], now);
     for (SessionObserver* observer : observers_)
         observer->carChanged(comparison, index, before, now);
 }

@@ -12,23 +12,6 @@ namespace nimbrel_sim {
 
 namespace {
 
-// What the host holds of the module, said as it changes.
-std::vector<std::string> moduleLines(const WatchedContext& before, const WatchedContext& now) {
-    std::vector<std::string> lines;
-    // The host holds an object only while the library is open.
-    if (before.holdsPlugin() && !now.holdsPlugin())
-        lines.emplace_back("plug-in released");
-    if (before.libraryOpen() && !now.libraryOpen())
-        lines.emplace_back("module unloaded");
-    if (!before.libraryOpen() && now.presence == PluginPresence::NoObject)
-        lines.emplace_back("module loaded, no plug-in object");
-    if (!before.holdsPlugin() && now.holdsPlugin())
-        lines.emplace_back(now.nimbrel()
-                               ? "plug-in loaded"
-                               : "plug-in loaded, not a NimbrelPlugin: its state is not read");
-    return lines;
-}
-
 // Why a car is seen as it is.
 std::string reason(const sim::Car& car, Seen seen, const Comparison& comparison) {
     if (seen == Seen::Shown && comparison.loopEnded())
@@ -37,7 +20,7 @@ std::string reason(const sim::Car& car, Seen seen, const Comparison& comparison)
         return "no boost component";
     const float fill = car.boost->fill;
     std::string why = "fill " + percent(fill);
-    if (comparison.now.nimbrel()) {
+    if (isNimbrel(comparison.now.plugin)) {
         const RangeView& range = comparison.now.range;
         const bool inside = range.lower <= fill && fill <= range.upper;
         why += (inside ? " in " : " outside ") + percentRange(range.lower, range.upper);
@@ -56,26 +39,26 @@ void EventLog::contextChanged(const Comparison& comparison) {
         line("game " + std::string(gameKindText(now.kind)));
     if (now.eventPresent != before.eventPresent)
         line(now.eventPresent ? "event present" : "event none");
-    for (const std::string& text : moduleLines(before, now))
+    for (const std::string& text : pluginChangeLines(before.plugin, now.plugin))
         line(text);
-    if (!now.nimbrel())
+    if (!isNimbrel(now.plugin))
         return;
-    if (!before.nimbrel() || now.runState != before.runState)
-        line("plug-in " + runStateText(now.runState));
-    if (!before.nimbrel() || !sameRange(now.range, before.range))
+    if (!isNimbrel(before.plugin) || !sameRange(now.range, before.range))
         line(rangeText(now));
+    else if (now.rangeVariable != before.rangeVariable)
+        line(rangeStaysText(now));
 }
 
-void EventLog::carsReplaced(const Comparison& /*comparison*/, const std::vector<WatchedCar>& cars) {
+void EventLog::carsReplaced(const Comparison& /*comparison*/, const std::vector<CarState>& cars) {
     line("cars " + std::to_string(cars.size()) + (cars.empty() ? "" : ", all shown"));
 }
 
-void EventLog::carChanged(const Comparison& comparison, int index, const WatchedCar& before,
-                          const WatchedCar& now) {
+void EventLog::carChanged(const Comparison& comparison, int index, const CarState& before,
+                          const CarState& now) {
     if (now.sameFlags(before))
         return;
     const std::string name = "car " + std::to_string(index) + " ";
-    const Seen seen = seenOf(now.hidden2, now.hiddenSelf);
+    const Seen seen = now.seen();
     if (seen == Seen::HalfHidden) {
         line(name + std::string(seenText(seen)) + " (hidden2 " + std::to_string(now.hidden2) +
              ", hiddenSelf " + std::to_string(now.hiddenSelf) + ")");

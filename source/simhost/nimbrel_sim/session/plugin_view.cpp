@@ -1,4 +1,4 @@
-// The one place in nimbrel-sim that reads the plug-in object's own fields.
+// The one place in nimbrel-sim that reads the plug-in object's own fields and limits.
 
 #include "session/plugin_view.h"
 
@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "plugin.h"
+#include "range_reference/range_reference.h"
 
 namespace nimbrel_sim {
 
@@ -27,6 +28,12 @@ bool isNimbrelPlugin(const BakkesMod::Plugin::BakkesModPlugin& plugin) {
     return typeid(plugin).name() == nimbrelPluginType;
 }
 }  // namespace
+
+bool readsAs(std::string_view text, const RangeView& range) {
+    const std::optional<reference::Range> read =
+        reference::rangeOf(text, NimbrelPlugin::maxRangeTextLength);
+    return read && sameRange({read->lower, read->upper}, range);
+}
 
 std::optional<PluginView> viewOf(const BakkesMod::Plugin::BakkesModPlugin& plugin) {
     if (!isNimbrelPlugin(plugin))

@@ -20,17 +20,8 @@ std::string gameText(const sim::World& world) {
 
 std::string pluginText(Session& session) {
     const WatchedContext context = watchContext(session);
-    switch (context.presence) {
-        case PluginPresence::NoModule:
-            return "module not loaded";
-        case PluginPresence::NoObject:
-            return "module loaded, no plug-in object";
-        case PluginPresence::OtherClass:
-            return "module loaded, its plug-in object is not a NimbrelPlugin";
-        case PluginPresence::Nimbrel:
-            break;
-    }
-    return runStateText(context.runState) + "; " + rangeText(context);
+    const std::string state(pluginStateText(context.plugin));
+    return isNimbrel(context.plugin) ? state + "; " + rangeText(context) : state;
 }
 
 std::string fillText(float fill) {
@@ -44,7 +35,7 @@ std::string timersText(const sim::World& world) {
     constexpr std::size_t listed = 6;
     std::string text = std::to_string(due.size()) + " pending, due at";
     for (std::size_t index = 0; index < due.size() && index < listed; ++index) {
-        text += ' ' + sim::clockText(due[index]);
+        text += (index == 0 ? " " : ", ") + sim::secondsText(due[index]);
     }
     if (due.size() > listed)
         text += " and " + std::to_string(due.size() - listed) + " more";

@@ -1,4 +1,4 @@
-// The one reading of where the game and the plug-in stand.
+// The one reading of where the game, the plug-in and each car stand.
 #include "session/watched_state.h"
 
 #include "session/session.h"
@@ -6,22 +6,46 @@
 namespace nimbrel_sim {
 
 namespace {
-PluginPresence presenceOf(const Session& session, const std::optional<PluginView>& plugin) {
+PluginState loopState(RunState state) {
+    switch (state) {
+        case Running:
+            return PluginState::On;
+        case Stopping:
+            return PluginState::Stopping;
+        case Idle:
+            break;
+    }
+    return PluginState::Off;
+}
+
+PluginState pluginStateOf(const Session& session, const std::optional<PluginView>& plugin) {
     if (!session.libraryOpen())
-        return PluginPresence::NoModule;
+        return PluginState::NotLoaded;
     if (!session.holdsPlugin())
-        return PluginPresence::NoObject;
-    return plugin ? PluginPresence::Nimbrel : PluginPresence::OtherClass;
+        return PluginState::NoObject;
+    return plugin ? loopState(plugin->runState) : PluginState::OtherClass;
 }
 }  // namespace
 
 bool WatchedContext::operator==(const WatchedContext& other) const {
-    return kind == other.kind && eventPresent == other.eventPresent && presence == other.presence &&
-           runState == other.runState && sameRange(range, other.range) &&
-           rangeVariable == other.rangeVariable;
+    return kind == other.kind && eventPresent == other.eventPresent && plugin == other.plugin &&
+           sameRange(range, other.range) && rangeVariable == other.rangeVariable;
 }
 
-bool WatchedCar::operator==(const WatchedCar& other) const {
+bool rangeTextRefused(const WatchedContext& context) {
+    return isNimbrel(context.plugin) && context.rangeVariable &&
+           !readsAs(*context.rangeVariable, context.range);
+}
+
+Seen seenOf(std::uint32_t hidden2, std::uint32_t hiddenSelf) {
+    if (hidden2 == 1 && hiddenSelf == 1)
+        return Seen::Hidden;
+    if (hidden2 == 0 && hiddenSelf == 0)
+        return Seen::Shown;
+    return Seen::HalfHidden;
+}
+
+bool CarState::operator==(const CarState& other) const {
     return present == other.present && hasBoost == other.hasBoost && sameBits(fill, other.fill) &&
            sameFlags(other);
 }
@@ -32,17 +56,15 @@ WatchedContext watchContext(Session& session) {
     WatchedContext context;
     context.kind = world.gameKind();
     context.eventPresent = world.eventPresent();
-    context.presence = presenceOf(session, plugin);
-    if (plugin) {
-        context.runState = plugin->runState;
+    context.plugin = pluginStateOf(session, plugin);
+    if (plugin)
         context.range = plugin->boostRange;
-    }
     if (const sim::CVar* variable = world.findCvar(rangeVariable))
         context.rangeVariable = variable->value;
     return context;
 }
 
-WatchedCar watchCar(const sim::Car& car) {
+CarState carStateOf(const sim::Car& car) {
     return {car.present, car.boost != nullptr, car.boost != nullptr ? car.boost->fill : 0.0f,
             car.hidden2, car.hiddenSelf};
 }

@@ -8,6 +8,7 @@
 
 #include "timeline/style.h"
 #include "timeline/text_width.h"
+#include "timeline/wrapped_text.h"
 
 namespace nimbrel_sim {
 
@@ -17,51 +18,6 @@ constexpr double columnGap = 24;
 constexpr double numberGap = 8;
 constexpr double headingRoom = 20;  // from the key's top to its first line's top
 constexpr double bottomRoom = 6;
-
-// The longest start of `text` that fits `room` with "..." after it; widths
-// add up character by character, so a long text costs once its length.
-std::string cut(std::string_view text, double room) {
-    const double ellipsis = textWidth("...", keySize);
-    double width = 0;
-    std::size_t kept = 0;
-    for (; kept < text.size(); ++kept) {
-        const double next = textWidth(text.substr(kept, 1), keySize);
-        if (width + next + ellipsis > room)
-            break;
-        width += next;
-    }
-    return std::string(text.substr(0, kept)) + "...";
-}
-
-// The text in lines no wider than `room`, broken after commas where it must.
-std::vector<std::string> wrapped(const std::string& text, double room) {
-    if (textWidth(text, keySize) <= room)
-        return {text};
-    std::vector<std::string> pieces;
-    std::string line;
-    double lineWidth = 0;
-    std::size_t from = 0;
-    while (from < text.size()) {
-        const std::size_t comma = text.find(", ", from);
-        const std::size_t to = comma == std::string::npos ? text.size() : comma + 2;
-        const std::string_view part = std::string_view(text).substr(from, to - from);
-        const double partWidth = textWidth(part, keySize);
-        if (!line.empty() && lineWidth + partWidth > room) {
-            pieces.push_back(line);
-            line.clear();
-            lineWidth = 0;
-        }
-        line += part;
-        lineWidth += partWidth;
-        from = to;
-    }
-    pieces.push_back(line);
-    for (std::string& piece : pieces) {
-        if (textWidth(piece, keySize) > room)
-            piece = cut(piece, room);
-    }
-    return pieces;
-}
 
 }  // namespace
 
@@ -81,7 +37,7 @@ CommandKey::CommandKey(const std::vector<Entry>& entries, const std::string& hea
     double widest = 0;
     bool anyWrapped = false;
     for (const Entry& entry : entries) {
-        pieces.push_back(wrapped(entry.text, inner - numberWidth));
+        pieces.push_back(wrapToWidth(entry.text, inner - numberWidth, keySize));
         anyWrapped = anyWrapped || pieces.back().size() > 1;
         for (const std::string& piece : pieces.back())
             widest = std::max(widest, textWidth(piece, keySize));

@@ -20,11 +20,13 @@ namespace nimbrel_sim {
 
 namespace {
 
-// The range of one band span, and the text it was read from.
+// The range of one band span, the text it was read from, and whether the
+// plug-in took that text.
 struct BandKey {
     float lower;
     float upper;
     std::string source;
+    bool read;
 
     bool operator==(const BandKey& other) const = default;
 };
@@ -55,9 +57,8 @@ public:
     LanePlanner(const RecordedRun& run, const SectionLayout& layout, std::size_t car)
         : run_(run),
           layout_(layout),
-          car_(car),
           samples_(run.cars[car]),
-          top_(layout.laneTop(car)),
+          top_(layout.laneTop(car) - layout.laneShift(car)),
           name_("car " + std::to_string(car)),
           rooms_(top_, laneHeight, layout.markColumns()) {}
 
@@ -94,22 +95,22 @@ private:
         auto bands = runsOf<BandKey>([&](sim::Micros from, sim::Micros to, const BandKey& key) {
             placeBand(from, to, key);
         });
-        forEachJointSpan(
-            run_.context, samples_, run_.end,
-            [&](sim::Micros from, sim::Micros to, const ContextState& context,
-                const std::optional<CarState>& state) {
-                const bool shown =
-                    state && context.rangeActive() && context.range.lower <= context.range.upper;
-                bands.add(from, to,
-                          shown ? std::optional(BandKey{context.range.lower, context.range.upper,
-                                                        context.rangeSource})
-                                : std::nullopt);
-            });
+        forEachJointSpan(run_.context, samples_, run_.end,
+                         [&](sim::Micros from, sim::Micros to, const ContextState& context,
+                             const std::optional<CarState>& state) {
+                             const bool shown = state && context.rangeActive() &&
+                                                context.range.lower <= context.range.upper;
+                             bands.add(from, to,
+                                       shown ? std::optional(BandKey{
+                                                   context.range.lower, context.range.upper,
+                                                   context.rangeSource, context.rangeSourceRead})
+                                             : std::nullopt);
+                         });
     }
 
     void placeBand(sim::Micros from, sim::Micros to, const BandKey& key) {
-        double upper = layout_.fillY(car_, key.upper);
-        double lower = layout_.fillY(car_, key.lower);
+        double upper = top_ + SectionLayout::fillOffset(key.upper);
+        double lower = top_ + SectionLayout::fillOffset(key.lower);
         // A range of one fill, (50,50), hides the cars at that fill: its band
         // keeps a height that shows and takes the pointer, around that fill
         // and inside the lane.
@@ -122,7 +123,8 @@ private:
         const double right = layout_.x(to);
         lane_.bands.push_back(
             {{left, right,
-              "active " + rangeText({key.lower, key.upper}, key.source) + " " + during(from, to)},
+              "active " + rangeText({key.lower, key.upper}, key.source, key.read) + " " +
+                  during(from, to)},
              upper,
              lower});
         for (const double y : {upper, lower}) {
@@ -169,7 +171,7 @@ private:
                           }
                           const double left = layout_.x(from);
                           const double right = layout_.x(to);
-                          const double y = layout_.fillY(car_, state->fill);
+                          const double y = top_ + SectionLayout::fillOffset(state->fill);
                           std::string& data =
                               style == LineStyle::Solid ? lane_.solidLine : lane_.dottedLine;
                           if (style == previous) {
@@ -301,7 +303,6 @@ private:
 
     const RecordedRun& run_;
     const SectionLayout& layout_;
-    std::size_t car_;
     const std::vector<CarSample>& samples_;
     double top_;
     std::string name_;

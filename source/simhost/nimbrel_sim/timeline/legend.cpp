@@ -37,6 +37,7 @@ TimelineLegend::TimelineLegend(const ShownKinds& shown) {
     laneItem(shown.commands, Swatch::Command, "script command");
     laneItem(shown.numberedCommands, Swatch::Marker,
              "command without room for its label: its number in the key below");
+    laneItem(shown.stop, Swatch::Stop, "where the script stopped (why: above)");
     Row game{"game", {}};
     for (const ContextLook& look : gameLooks()) {
         if (shown.gameLooks.contains(look.name) ||
@@ -129,6 +130,9 @@ void TimelineLegend::drawSwatch(SvgDocument& svg, const Item& item, double top) 
             break;
         case Swatch::Command:
             svg.line(centre, top - 1, centre, top + swatchHeight + 1, commandLineStyle());
+            break;
+        case Swatch::Stop:
+            svg.line(centre, top - 1, centre, top + swatchHeight + 1, stopLineStyle());
             break;
         case Swatch::Marker:
             drawCommandMarker(svg, centre, top + 1, {});

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 
+#include "session/wording.h"
 #include "sim/game_kind.h"
 #include "timeline/colours.h"
 
@@ -43,13 +44,30 @@ ContextLook kindLook(sim::GameKind kind) {
             paintColour(kindPaints.at(static_cast<std::size_t>(kind)).paint), false};
 }
 
-const ContextLook notLoaded{"module not loaded", "not loaded", paintColour(Paint::ModuleNotLoaded),
-                            false};
-const ContextLook released{"plug-in released", "released", paintColour(Paint::PluginReleased),
-                           false};
-const ContextLook off{"plug-in off", "off", paintColour(Paint::PluginOff), false};
-const ContextLook hiding{"on, hiding by range", "hiding", paintColour(Paint::Hiding), false};
-const ContextLook waiting{"on, waiting", "waiting", paintColour(Paint::Waiting), false};
+// The plug-in row's colour of each state, and of a loop that runs by whether
+// it acts on the cars; the words are the session's.
+Paint pluginPaint(PluginState state, bool acting) {
+    switch (state) {
+        case PluginState::NotLoaded:
+            return Paint::ModuleNotLoaded;
+        case PluginState::NoObject:
+            return Paint::NoPluginObject;
+        case PluginState::OtherClass:
+            return Paint::OtherClassPlugin;
+        case PluginState::Off:
+            return Paint::PluginOff;
+        case PluginState::On:
+        case PluginState::Stopping:
+            break;
+    }
+    return acting ? Paint::Hiding : Paint::Waiting;
+}
+
+ContextLook pluginLookOf(PluginState state, bool acting) {
+    const StripWords words = pluginStripWords(state, acting);
+    return {std::string(words.name), std::string(words.shortName),
+            paintColour(pluginPaint(state, acting)), false};
+}
 
 }  // namespace
 
@@ -66,17 +84,7 @@ ContextLook withoutEvent(ContextLook look) {
 }
 
 ContextLook pluginLook(const ContextState& state) {
-    switch (state.phase) {
-        case PluginPhase::NotLoaded:
-            return notLoaded;
-        case PluginPhase::Released:
-            return released;
-        case PluginPhase::Off:
-            return off;
-        case PluginPhase::On:
-            break;
-    }
-    return state.rangeActive() ? hiding : waiting;
+    return pluginLookOf(state.plugin, state.rangeActive());
 }
 
 std::vector<ContextLook> gameLooks() {
@@ -88,7 +96,10 @@ std::vector<ContextLook> gameLooks() {
 }
 
 std::vector<ContextLook> pluginLooks() {
-    return {notLoaded, released, off, hiding, waiting};
+    return {
+        pluginLookOf(PluginState::NotLoaded, false),  pluginLookOf(PluginState::NoObject, false),
+        pluginLookOf(PluginState::OtherClass, false), pluginLookOf(PluginState::Off, false),
+        pluginLookOf(PluginState::On, true),          pluginLookOf(PluginState::On, false)};
 }
 
 }  // namespace nimbrel_sim

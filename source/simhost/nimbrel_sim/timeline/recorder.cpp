@@ -26,36 +26,27 @@ void append(std::vector<Sample<State>>& samples, sim::Micros at, const State& st
 }
 
 ContextState contextStateOf(const WatchedContext& watched) {
-    ContextState state{watched.kind, watched.eventPresent, PluginPhase::NotLoaded, {0, 0}, {}};
-    if (watched.libraryOpen())
-        state.phase = PluginPhase::Released;
-    if (watched.nimbrel()) {
-        state.phase = watched.runState == Idle ? PluginPhase::Off : PluginPhase::On;
+    ContextState state{watched.kind, watched.eventPresent, watched.plugin, {0, 0}, {}};
+    if (isNimbrel(watched.plugin)) {
         state.range = watched.range;
         state.rangeSource = rangeVariableText(watched.rangeVariable);
+        state.rangeSourceRead = !rangeTextRefused(watched);
     }
     return state;
-}
-
-CarState carStateOf(const WatchedCar& car) {
-    return {car.present, car.hasBoost, car.fill, car.hidden2, car.hiddenSelf};
 }
 
 }  // namespace
 
 bool ContextState::rangeActive() const {
-    return phase == PluginPhase::On && kind == sim::GameKind::OfflineMatch && eventPresent;
+    const bool running = plugin == PluginState::On || plugin == PluginState::Stopping;
+    return running && kind == sim::GameKind::OfflineMatch && eventPresent;
 }
 
 bool ContextState::operator==(const ContextState& other) const {
-    const bool rangeMatters = phase == PluginPhase::Off || phase == PluginPhase::On;
-    return kind == other.kind && eventPresent == other.eventPresent && phase == other.phase &&
-           (!rangeMatters || (sameRange(range, other.range) && rangeSource == other.rangeSource));
-}
-
-bool CarState::operator==(const CarState& other) const {
-    return present == other.present && hasBoost == other.hasBoost && sameBits(fill, other.fill) &&
-           hidden2 == other.hidden2 && hiddenSelf == other.hiddenSelf;
+    return kind == other.kind && eventPresent == other.eventPresent && plugin == other.plugin &&
+           (!isNimbrel(plugin) ||
+            (sameRange(range, other.range) && rangeSource == other.rangeSource &&
+             rangeSourceRead == other.rangeSourceRead));
 }
 
 TimelineRecorder::TimelineRecorder(std::string name, Session& session)
@@ -70,16 +61,15 @@ void TimelineRecorder::contextChanged(const Comparison& comparison) {
 }
 
 void TimelineRecorder::carsReplaced(const Comparison& comparison,
-                                    const std::vector<WatchedCar>& cars) {
+                                    const std::vector<CarState>& cars) {
     readCars(cars, comparison.at);
 }
 
 void TimelineRecorder::carChanged(const Comparison& comparison, int index,
-                                  const WatchedCar& /*before*/, const WatchedCar& now) {
+                                  const CarState& /*before*/, const CarState& now) {
     if (index < 0 || index >= carCount_)
         return;
-    append(run_.cars[static_cast<std::size_t>(index)], comparison.at,
-           std::optional(carStateOf(now)));
+    append(run_.cars[static_cast<std::size_t>(index)], comparison.at, std::optional(now));
 }
 
 void TimelineRecorder::marked(sim::Micros at, const std::string& label) {
@@ -96,21 +86,21 @@ RecordedRun TimelineRecorder::finish(Session& session) {
 
 void TimelineRecorder::readEveryCar(Session& session, sim::Micros at) {
     sim::World& world = session.world();
-    std::vector<WatchedCar> cars;
+    std::vector<CarState> cars;
     cars.reserve(static_cast<std::size_t>(world.carCount()));
     for (int index = 0; index < world.carCount(); ++index)
-        cars.push_back(watchCar(world.car(index)));
+        cars.push_back(carStateOf(world.car(index)));
     readCars(cars, at);
 }
 
-void TimelineRecorder::readCars(const std::vector<WatchedCar>& cars, sim::Micros at) {
+void TimelineRecorder::readCars(const std::vector<CarState>& cars, sim::Micros at) {
     carCount_ = static_cast<int>(cars.size());
     // A lane opened now was empty from the start of the run.
     while (run_.cars.size() < cars.size())
         run_.cars.push_back({{start_, std::nullopt}});
     for (std::size_t index = 0; index < run_.cars.size(); ++index) {
         append(run_.cars[index], at,
-               index < cars.size() ? std::optional(carStateOf(cars[index])) : std::nullopt);
+               index < cars.size() ? std::optional(cars[index]) : std::nullopt);
     }
 }
 

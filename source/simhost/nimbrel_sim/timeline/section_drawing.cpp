@@ -51,8 +51,8 @@ void drawStripRow(const Section& section, double rowTop, const std::string& head
     }
 }
 
-void drawStrip(const Section& section, std::size_t group) {
-    const double top = section.layout.stripTop(group);
+void drawStrip(const Section& section) {
+    const double top = section.layout.stripTop(0);
     drawStripRow(section, top, "game", gameLook, section.shown.gameLooks);
     drawStripRow(section, top + stripRowHeight + stripRowGap, "plug-in", pluginLook,
                  section.shown.pluginLooks);
@@ -92,12 +92,11 @@ void drawHiddenSpans(const Section& section, const LaneLayout& lane, double top)
     }
 }
 
-void drawGrid(const Section& section, std::size_t car) {
+void drawGrid(const Section& section, double top) {
     const SectionLayout& layout = section.layout;
-    const double top = layout.laneTop(car);
     std::string grid;
     for (const float fill : {0.25f, 0.5f, 0.75f}) {
-        const double y = layout.fillY(car, fill);
+        const double y = top + SectionLayout::fillOffset(fill);
         grid += "M" + px(layout.plotLeft()) + " " + px(y) + "H" + px(plotRight);
     }
     for (std::size_t tick = 1; tick < layout.ticks().size(); ++tick)
@@ -133,18 +132,19 @@ void drawLaneScale(const Section& section, std::size_t car, double top) {
     section.svg.text(margin, top + laneHeight / 2 + 5, "car " + std::to_string(car),
                      textStyle(laneNameSize, paintColour(Paint::Ink), true));
     for (const float fill : {0.0f, 0.5f, 1.0f}) {
-        section.svg.text(section.layout.plotLeft() - 6, section.layout.fillY(car, fill) + 3.5,
+        section.svg.text(section.layout.plotLeft() - 6, top + SectionLayout::fillOffset(fill) + 3.5,
                          percent(fill), textStyle(percentSize, paintColour(Paint::Scale)), "end");
     }
 }
 
+// In the frame of the car's group, as its lane's layout is.
 void drawLane(const Section& section, std::size_t car) {
     const LaneLayout lane = layOutLane(section.run, section.layout, car);
-    const double top = section.layout.laneTop(car);
+    const double top = section.layout.laneTop(car) - section.layout.laneShift(car);
     drawLaneGround(section, lane, top);
     drawBands(section, lane);
     drawHiddenSpans(section, lane, top);
-    drawGrid(section, car);
+    drawGrid(section, top);
     drawLines(section, lane);
     drawLabels(section.svg, lane.labels);
     drawLaneScale(section, car, top);
@@ -167,15 +167,15 @@ void drawAxis(const Section& section, double top) {
 }
 
 // A command's line from its label or marker down through the group's
-// lanes, broken where it meets a number tag.
+// lanes, broken where it meets a number tag; in the first group's frame.
 std::string commandLine(const SectionLayout& layout, const SectionLayout::PlacedMark& mark,
-                        std::size_t group, double from, double to) {
+                        double from, double to) {
     const double x = layout.x(mark.at);
     std::string data;
     double at = from;  // where the next piece starts
-    if (mark.underTag && layout.numberTop(group) < to) {
-        data += "M" + px(x) + " " + px(at) + "V" + px(layout.numberTop(group));
-        at = layout.numberBottom(group);
+    if (mark.underTag && layout.numberTop(0) < to) {
+        data += "M" + px(x) + " " + px(at) + "V" + px(layout.numberTop(0));
+        at = layout.numberBottom(0);
     }
     if (at < to)
         data += "M" + px(x) + " " + px(at) + "V" + px(to);
@@ -186,13 +186,13 @@ std::string commandLine(const SectionLayout& layout, const SectionLayout::Placed
 // more, their dashes would merge into a dark bar over the lanes: from the
 // strip down, the first and last line frame a light band instead, and the
 // lines between stop above the strip. Returns whether each mark stands
-// inside such a crowd.
-std::vector<bool> drawLineCrowds(const Section& section, std::size_t group) {
+// inside such a crowd. In the first group's frame, down to `lanesBottom`.
+std::vector<bool> drawLineCrowds(const Section& section, double lanesBottom) {
     constexpr double crowdGap = 3;
     const SectionLayout& layout = section.layout;
     const std::vector<SectionLayout::PlacedMark>& marks = layout.marks();
     std::vector<bool> inside(marks.size(), false);
-    const double top = layout.stripTop(group) - 2;
+    const double top = layout.stripTop(0) - 2;
     for (std::size_t first = 0; first < marks.size();) {
         std::size_t last = first;
         while (last + 1 < marks.size() &&
@@ -202,7 +202,7 @@ std::vector<bool> drawLineCrowds(const Section& section, std::size_t group) {
         if (last - first >= 2) {
             const double left = layout.x(marks[first].at);
             section.svg.rect(
-                left, top, layout.x(marks[last].at) - left, layout.lanesBottom(group) - top,
+                left, top, layout.x(marks[last].at) - left, lanesBottom - top,
                 fillStyle(paintColour(Paint::CommandCrowd)) + " fill-opacity=\"0.22\"");
             for (std::size_t inner = first + 1; inner < last; ++inner)
                 inside[inner] = true;
@@ -213,38 +213,44 @@ std::vector<bool> drawLineCrowds(const Section& section, std::size_t group) {
 }
 
 // Each command's label in its row, or its marker where it found none, and
-// its line down to the lanes' bottom or, in a crowd, to the strip.
-void drawMarks(const Section& section, std::size_t group) {
+// its line down to the lanes' bottom or, in a crowd, to the strip. In the
+// first group's frame, down to `lanesBottom`.
+void drawMarks(const Section& section, double lanesBottom) {
     const SectionLayout& layout = section.layout;
-    const std::vector<bool> crowded = drawLineCrowds(section, group);
+    const std::vector<bool> crowded = drawLineCrowds(section, lanesBottom);
     std::string lines;
+    std::string stopLines;
     for (std::size_t index = 0; index < layout.marks().size(); ++index) {
         const SectionLayout::PlacedMark& mark = layout.marks()[index];
         const double markX = layout.x(mark.at);
-        const double bottom =
-            crowded[index] ? layout.stripTop(group) - 2 : layout.lanesBottom(group);
-        const std::string tooltip = mark.labelWithTime();
+        const double bottom = crowded[index] ? layout.stripTop(0) - 2 : lanesBottom;
+        const std::string tooltip = mark.tooltip();
+        // The stop's line is a solid one of its own colour.
+        std::string& into = mark.stop ? stopLines : lines;
+        const Paint paint = mark.stop ? Paint::Stop : Paint::Command;
         if (mark.row < 0) {
-            const double markerTop = layout.markerTop(group) + 1;
+            const double markerTop = layout.markerTop(0) + 1;
             drawCommandMarker(section.svg, markX, markerTop,
-                              std::to_string(mark.number) + ": " + tooltip);
-            lines += commandLine(layout, mark, group, markerTop + commandMarkerHeight, bottom);
+                              std::to_string(mark.number) + ": " + tooltip, paint);
+            into += commandLine(layout, mark, markerTop + commandMarkerHeight, bottom);
             section.shown.numberedCommands = true;
             continue;
         }
-        const double baseline = layout.markBaseline(group, mark.row);
-        lines += commandLine(layout, mark, group, baseline - textAscent(markSize), bottom);
+        const double baseline = layout.markBaseline(0, mark.row);
+        into += commandLine(layout, mark, baseline - textAscent(markSize), bottom);
         section.svg.text(mark.toTheLeft ? markX - 3 : markX + 3, baseline, mark.label,
-                         textStyle(markSize, paintColour(Paint::Command)),
-                         mark.toTheLeft ? "end" : "start", tooltip);
+                         textStyle(markSize, paintColour(paint)), mark.toTheLeft ? "end" : "start",
+                         tooltip);
     }
     section.svg.path(lines, commandLineStyle());
+    section.svg.path(stopLines, stopLineStyle());
     section.shown.commands = section.shown.commands || !lines.empty();
+    section.shown.stop = section.shown.stop || !stopLines.empty();
 }
 
-void drawNumberTags(const Section& section, std::size_t group) {
+void drawNumberTags(const Section& section) {
     for (const SectionLayout::NumberTag& tag : section.layout.numberTags()) {
-        section.svg.text(tag.left, section.layout.numberBaseline(group), tag.text,
+        section.svg.text(tag.left, section.layout.numberBaseline(0), tag.text,
                          textStyle(noteSize, paintColour(Paint::Command), true), "start",
                          tag.tooltip);
     }
@@ -252,32 +258,31 @@ void drawNumberTags(const Section& section, std::size_t group) {
 
 // --- The groups and the whole section ---
 
-void drawGroup(const Section& section, std::size_t group) {
-    drawAxis(section, section.layout.axisTop(group));
-    drawStrip(section, group);
-    drawMarks(section, group);
-    drawNumberTags(section, group);
-}
-
-// Every group over its lanes: the first written once, each of the same size
-// drawn again from it, and a shorter last one on its own.
-void drawGroups(const Section& section, const std::string& id) {
+// A group's axis, strip, commands and numbers, in the frame of the first
+// group, whose numbers they are but for where the group's lanes end.
+void drawGroupHead(const Section& section, std::size_t group) {
     const SectionLayout& layout = section.layout;
-    section.svg.beginGroup(id);
-    drawGroup(section, 0);
-    section.svg.endGroup();
-    for (std::size_t group = 1; group < layout.groups(); ++group) {
-        if (layout.lanesIn(group) == layout.lanesIn(0))
-            section.svg.use(id, layout.groupTop(group) - layout.groupTop(0));
-        else
-            drawGroup(section, group);
-    }
+    drawAxis(section, layout.axisTop(0));
+    drawStrip(section);
+    drawMarks(section, layout.lanesBottom(group) - layout.groupShift(group));
+    drawNumberTags(section);
 }
 
 void drawKey(const Section& section, double top) {
     for (const CommandKey::Line& line : section.layout.key().lines()) {
         section.svg.text(line.x, top + line.baseline, line.text,
                          textStyle(line.size, paintColour(Paint::Ink), line.bold));
+    }
+}
+
+// Under the title, in lines that fit: where the script stopped and why. Each
+// line's tooltip holds the whole, which a line may have had to cut.
+void drawStopNote(const Section& section) {
+    const SectionLayout& layout = section.layout;
+    for (std::size_t line = 0; line < layout.stopNote().size(); ++line) {
+        section.svg.text(margin, layout.stopNoteBaseline(line), layout.stopNote()[line],
+                         textStyle(stopNoteSize, paintColour(Paint::Stop), true), "start",
+                         layout.stopStatement());
     }
 }
 
@@ -289,14 +294,48 @@ void drawStillClock(const Section& section) {
                      textStyle(tickSize, paintColour(Paint::Ink)));
 }
 
-void drawLanesAndGroups(const Section& section, const std::string& id) {
-    for (std::size_t car = 0; car < section.run.cars.size(); ++car)
-        drawLane(section, car);
-    drawGroups(section, id + "-group");
-    drawAxis(section, section.layout.lanesBottom());
-    section.svg.text(plotRight, section.layout.lanesBottom() + 34,
-                     "time (seconds of the match clock)",
+// The section's last axis, under the last group's lanes, and the key under
+// it; in the last group's frame.
+void drawEnd(const Section& section) {
+    const SectionLayout& layout = section.layout;
+    const double shift = layout.groupShift(layout.groups() - 1);
+    const double bottom = layout.lanesBottom() - shift;
+    drawAxis(section, bottom);
+    section.svg.text(plotRight, bottom + 34, "time (seconds of the match clock)",
                      textStyle(tickSize, paintColour(Paint::Scale)), "end");
+    drawKey(section, layout.keyTops().back() - shift);
+}
+
+// Each group in the frame of the first, moved down by its shift: its lanes,
+// then over them its axis, strip and commands, which the first group writes
+// once and each group of its size draws again. Before them the key at the
+// top, when there is one; after the last group's, the section's end.
+void drawGroups(const Section& section, const std::string& id) {
+    const SectionLayout& layout = section.layout;
+    SvgDocument& svg = section.svg;
+    const std::vector<double>& keyTops = layout.keyTops();
+    for (std::size_t key = 0; key + 1 < keyTops.size(); ++key)
+        drawKey(section, keyTops[key]);
+    for (std::size_t group = 0; group < layout.groups(); ++group) {
+        if (group > 0)
+            svg.beginMoved(layout.groupShift(group));
+        const std::size_t first = group * layout.lanesPerGroup();
+        for (std::size_t car = first; car < first + layout.lanesIn(group); ++car)
+            drawLane(section, car);
+        if (group == 0) {
+            svg.beginGroup(id);
+            drawGroupHead(section, 0);
+            svg.endGroup();
+        } else if (layout.lanesIn(group) == layout.lanesIn(0)) {
+            svg.use(id, 0);
+        } else {
+            drawGroupHead(section, group);
+        }
+        if (group + 1 == layout.groups())
+            drawEnd(section);
+        if (group > 0)
+            svg.endMoved();
+    }
 }
 
 }  // namespace
@@ -306,10 +345,12 @@ void drawSection(SvgDocument& svg, const RecordedRun& run, const SectionLayout& 
     const Section section{svg, run, layout, shown};
     if (layout.titled())
         drawTitle(svg, 0, "", run.name);
-    if (layout.clockStoodStill())
-        drawStillClock(section);
-    else
-        drawLanesAndGroups(section, id);
+    drawStopNote(section);
+    if (!layout.clockStoodStill()) {
+        drawGroups(section, id + "-group");
+        return;
+    }
+    drawStillClock(section);
     for (const double top : layout.keyTops())
         drawKey(section, top);
 }

@@ -9,23 +9,35 @@
 #include "sim/clock.h"
 #include "timeline/svg_document.h"
 #include "timeline/text_width.h"
+#include "timeline/wrapped_text.h"
 
 namespace nimbrel_sim {
 
 namespace {
 
-// Seconds between labelled ticks: a 1-2-5 step giving at most about a dozen.
-double tickStep(double total) {
-    for (double decade = 0.001;; decade *= 10) {
+// Seconds between labelled ticks, a 1-2-5 step giving at most about a dozen
+// from a microsecond, the clock's own step, up; and the decimals that write
+// every tick of that step.
+struct TickStep {
+    double seconds;
+    int decimals;
+};
+
+TickStep tickStep(double total) {
+    for (int exponent = -6;; ++exponent) {
+        // Exact powers of ten, rounded once, rather than a product that
+        // drifts from one decade to the next.
+        const double decade =
+            exponent < 0 ? 1.0 / std::pow(10.0, -exponent) : std::pow(10.0, exponent);
         for (const double step : {1.0, 2.0, 5.0}) {
             if (total / (step * decade) <= 12)
-                return step * decade;
+                return {step * decade, std::max(0, -exponent)};
         }
     }
 }
 
-std::string tickLabel(double at, double step) {
-    return formatNumber(step >= 1 ? "%.0f s" : step >= 0.1 ? "%.1f s" : "%.2f s", at);
+std::string tickLabel(double at, int decimals) {
+    return formatNumber(("%." + std::to_string(decimals) + "f s").c_str(), at);
 }
 
 }  // namespace
@@ -34,15 +46,35 @@ std::string SectionLayout::PlacedMark::labelWithTime() const {
     return label + " at " + sim::secondsText(at);
 }
 
+std::string SectionLayout::PlacedMark::tooltip() const {
+    return reason.empty() ? labelWithTime() : labelWithTime() + ": " + reason;
+}
+
+namespace {
+
+// What the note under a stopped script's title says.
+std::string stopStatementOf(const std::optional<ScriptStop>& stop) {
+    if (!stop)
+        return {};
+    return "The script stopped " + stop->where + ", at " + sim::secondsText(stop->at) + ": " +
+           stop->reason;
+}
+
+}  // namespace
+
 SectionLayout::SectionLayout(const RecordedRun& run, double plotLeft, bool titled)
     : titled_(titled),
+      stopStatement_(stopStatementOf(run.stop)),
       plotLeft_(plotLeft),
       plotWidth_(plotRight - plotLeft),
       clockStoodStill_(run.end == 0),
-      end_(std::max<sim::Micros>(run.end, 1'000'000)),
+      end_(std::max<sim::Micros>(run.end, 1)),
       lanes_(clockStoodStill_ ? 0 : run.cars.size()),
       markColumns_(plotLeft, plotRight) {
-    marksTop_ = (titled ? titleHeight : 0) + 6;
+    stopNoteTop_ = (titled ? titleHeight : 0) + 6;
+    if (!stopStatement_.empty())
+        stopNote_ = wrapToWidth(stopStatement_, pictureWidth - 2 * margin, stopNoteSize, true);
+    marksTop_ = stopNoteTop_ + static_cast<double>(stopNote_.size()) * stopNoteLineHeight;
     if (clockStoodStill_) {
         // With no time to draw, the key is the commands' one place.
         std::vector<CommandKey::Entry> entries;
@@ -54,7 +86,7 @@ SectionLayout::SectionLayout(const RecordedRun& run, double plotLeft, bool title
         return;
     }
     placeTicks();
-    placeMarks(run.marks);
+    placeMarks(run.marks, run.stop);
     numberUnplacedMarks();
     markerOffset_ = groupAxisHeight + markRowsUsed_ * markRowHeight;
     stripOffset_ =
@@ -74,14 +106,13 @@ double SectionLayout::lanesBottom(std::size_t group) const {
                       : laneTop(group * lanesPerGroup_ + lanes - 1) + laneHeight;
 }
 
-double SectionLayout::fillY(std::size_t car, float fill) const {
-    const double top = laneTop(car);
+double SectionLayout::fillOffset(float fill) {
     if (fill > 1.0f)
-        return top;
+        return 0;
     if (!(fill >= 0.0f))
-        return top + laneHeight;
+        return laneHeight;
     const double scale = laneHeight - fillScaleTop - fillScaleBottom;
-    return top + fillScaleTop + scale * (1.0 - static_cast<double>(fill));
+    return fillScaleTop + scale * (1.0 - static_cast<double>(fill));
 }
 
 // A group's strip and the next one's lie a period apart, so a screen that
@@ -107,13 +138,13 @@ void SectionLayout::placeGroups() {
 
 void SectionLayout::placeTicks() {
     const double total = static_cast<double>(end_) / 1e6;
-    const double step = tickStep(total);
+    const TickStep step = tickStep(total);
     for (int tick = 0;; ++tick) {
-        const double at = tick * step;
-        if (at > total + step * 1e-9)
+        const double at = tick * step.seconds;
+        if (at > total + step.seconds * 1e-9)
             break;
         ticks_.push_back(
-            {x(static_cast<sim::Micros>(std::llround(at * 1e6))), tickLabel(at, step)});
+            {x(static_cast<sim::Micros>(std::llround(at * 1e6))), tickLabel(at, step.decimals)});
     }
 }
 
@@ -124,15 +155,23 @@ void SectionLayout::placeTicks() {
 // first: a crowd of commands close together cannot take the room of a
 // command standing alone. A mark that finds no row gets a marker, and its
 // label goes into the marker's tooltip.
-void SectionLayout::placeMarks(const std::vector<Mark>& marks) {
+void SectionLayout::placeMarks(const std::vector<Mark>& marks,
+                               const std::optional<ScriptStop>& stop) {
     for (std::size_t index = 0; index < marks.size();) {
         PlacedMark mark{marks[index].at, marks[index].label, -1, false, 0, false};
         for (++index; index < marks.size() && marks[index].at == mark.at; ++index) {
             mark.label += ", " + marks[index].label;
         }
+        marks_.push_back(std::move(mark));
+    }
+    // The script stopped after every command it ran: its mark comes last,
+    // on a label of its own.
+    if (stop)
+        marks_.push_back(
+            {stop->at, "stopped " + stop->where, -1, false, 0, false, true, stop->reason});
+    for (const PlacedMark& mark : marks_) {
         const double markX = x(mark.at);
         markColumns_.take(markX - 0.5 - clearance, markX + 0.5 + clearance);
-        marks_.push_back(std::move(mark));
     }
     std::vector<std::pair<double, std::size_t>> order;
     for (std::size_t index = 0; index < marks_.size(); ++index) {
@@ -246,8 +285,8 @@ std::string SectionLayout::tagTooltip(std::size_t first, std::size_t last) const
         if (mark.number == 0)
             continue;
         if (++count <= listed) {
-            tooltip += (tooltip.empty() ? "" : "; ") + std::to_string(mark.number) + ": " +
-                       mark.labelWithTime();
+            tooltip +=
+                (tooltip.empty() ? "" : "; ") + std::to_string(mark.number) + ": " + mark.tooltip();
         }
     }
     if (count > listed)

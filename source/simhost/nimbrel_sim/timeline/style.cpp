@@ -47,6 +47,10 @@ std::string commandLineStyle() {
            "\" stroke-dasharray=\"3,3\" stroke-width=\"1\"";
 }
 
+std::string stopLineStyle() {
+    return std::string("stroke=\"") + paintColour(Paint::Stop) + "\" stroke-width=\"2\"";
+}
+
 void drawOffScaleMark(SvgDocument& svg, double x, double edgeY, bool upwards,
                       std::string_view tooltip) {
     const double base = upwards ? edgeY + offScaleMarkHeight : edgeY - offScaleMarkHeight;
@@ -55,10 +59,11 @@ void drawOffScaleMark(SvgDocument& svg, double x, double edgeY, bool upwards,
                 fillStyle(paintColour(Paint::FillLine)), tooltip);
 }
 
-void drawCommandMarker(SvgDocument& svg, double x, double top, std::string_view tooltip) {
+void drawCommandMarker(SvgDocument& svg, double x, double top, std::string_view tooltip,
+                       Paint paint) {
     svg.polygon(px(x - 3.5) + "," + px(top) + " " + px(x + 3.5) + "," + px(top) + " " + px(x) +
                     "," + px(top + commandMarkerHeight),
-                fillStyle(paintColour(Paint::Command)), tooltip);
+                fillStyle(paintColour(paint)), tooltip);
 }
 
 }  // namespace nimbrel_sim

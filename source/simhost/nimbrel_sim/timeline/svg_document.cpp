@@ -101,10 +101,14 @@ void SvgDocument::use(std::string_view id, double down) {
     body_ += "<use xlink:href=\"#" + xmlText(id) + "\" y=\"" + px(down) + "\"/>\n";
 }
 
-void SvgDocument::append(SvgDocument part, double down) {
+void SvgDocument::beginMoved(double down) {
     body_ += "<g transform=\"translate(0," + px(down) + ")\">\n";
+}
+
+void SvgDocument::append(SvgDocument part, double down) {
+    beginMoved(down);
     body_ += part.body_;
-    body_ += "</g>\n";
+    endMoved();
 }
 
 }  // namespace nimbrel_sim

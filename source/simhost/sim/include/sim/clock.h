@@ -11,12 +11,13 @@ namespace sim {
 // The virtual clock counts microseconds from the start of a session.
 using Micros = std::int64_t;
 
-// An instant in seconds to the microsecond, as the trace, the host faults and
-// --events write it: "4.100000".
+// An instant in seconds to the microsecond, as the trace and --events write it
+// at the start of each line, for scripts to read: "4.100000".
 SIM_API std::string clockText(Micros at);
 
-// The same with its unit, as `show`, a run's progress line and the picture
-// give an instant: "4.100000 s".
+// An instant as people read it, in `show`, messages, a run's progress line
+// and the picture: the shortest decimal that gives it to the microsecond,
+// with its unit: "4.1 s", "100000 s", "0.000001 s".
 SIM_API std::string secondsText(Micros at);
 
 }  // namespace sim

@@ -20,7 +20,7 @@ struct FaultRecord {
     std::string message;  // the whole account, after the clock
 };
 
-// "3.100000: the module called SetHidden2 on a null car"
+// "3.1 s: the module called SetHidden2 on a null car"
 SIM_API std::string formatFault(const FaultRecord& fault);
 
 // Thrown by the call that faulted, after the world recorded it, so that the

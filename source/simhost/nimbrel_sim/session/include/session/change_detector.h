@@ -37,12 +37,12 @@ private:
     void reportContext(const Comparison& comparison);
     void compareFlags(const Comparison& comparison);
     void compareCars(const Comparison& comparison);
-    void report(const Comparison& comparison, int index, const WatchedCar& now);
+    void report(const Comparison& comparison, int index, const CarState& now);
 
     Session& session_;
     std::vector<SessionObserver*> observers_;
     WatchedContext context_;
-    std::vector<WatchedCar> cars_;
+    std::vector<CarState> cars_;
     // The world's cars themselves, which stay where they are until a command
     // replaces them: the comparison after each timer callback reads them
     // without a call a car.

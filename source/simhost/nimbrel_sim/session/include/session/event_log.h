@@ -12,8 +12,8 @@ namespace nimbrel_sim {
 class Session;
 
 // What --events prints: a line each time a car's visible state changes, and
-// each time the game, its event, its cars, the plug-in's state or the range
-// in force changes, stamped with the clock:
+// each time the game, its event, its cars, the plug-in's state, the range in
+// force or the text it is read from changes, stamped with the clock:
 //
 //     4.100000 car 0 hidden (fill 80 % in 75-100 %)
 //     9.000000 car 0 shown (switched off)
@@ -29,9 +29,9 @@ public:
     EventLog(Session& session, std::ostream& out);
 
     void contextChanged(const Comparison& comparison) override;
-    void carsReplaced(const Comparison& comparison, const std::vector<WatchedCar>& cars) override;
-    void carChanged(const Comparison& comparison, int index, const WatchedCar& before,
-                    const WatchedCar& now) override;
+    void carsReplaced(const Comparison& comparison, const std::vector<CarState>& cars) override;
+    void carChanged(const Comparison& comparison, int index, const CarState& before,
+                    const CarState& now) override;
 
 private:
     void line(const std::string& text);

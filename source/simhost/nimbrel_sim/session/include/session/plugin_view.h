@@ -35,6 +35,13 @@ struct PluginView {
 // The console variable whose text the plug-in reads its range from.
 inline constexpr std::string_view rangeVariable = "nimbrel_boost_range";
 
+// Whether the plug-in, given `text` to read, would hold `range`: the range
+// grammar gives that range from the text, within the plug-in's limit on its
+// length. Read by a scanner of the grammar that shares no code with the
+// plug-in, so that a text the plug-in did not take, which left its range as
+// it was, is told apart from one that gave the same range again.
+bool readsAs(std::string_view text, const RangeView& range);
+
 // Reads the object's fields when it is a NimbrelPlugin; empty when it is of
 // another class. The host's descriptor check makes sure only of the class
 // name that a module gives, and modules of the tests' own give that name to

@@ -18,8 +18,7 @@ struct Comparison {
     // The loop has just ended after being switched off, which is why cars
     // were shown.
     bool loopEnded() const {
-        return before.nimbrel() && now.nimbrel() && before.runState == Stopping &&
-               now.runState == Idle;
+        return before.plugin == PluginState::Stopping && now.plugin == PluginState::Off;
     }
 };
 
@@ -34,10 +33,9 @@ public:
 
     virtual void contextChanged(const Comparison& comparison) = 0;
     // New cars, as they start.
-    virtual void carsReplaced(const Comparison& comparison,
-                              const std::vector<WatchedCar>& cars) = 0;
-    virtual void carChanged(const Comparison& comparison, int index, const WatchedCar& before,
-                            const WatchedCar& now) = 0;
+    virtual void carsReplaced(const Comparison& comparison, const std::vector<CarState>& cars) = 0;
+    virtual void carChanged(const Comparison& comparison, int index, const CarState& before,
+                            const CarState& now) = 0;
     // A command worth pointing at; no change of state.
     virtual void marked(sim::Micros /*at*/, const std::string& /*label*/) {}
 };

@@ -28,6 +28,7 @@ enum class Paint : std::size_t {
     NoEventLine,  // the hatch of a game without its event
     Command,
     CommandCrowd,  // drawn at a low opacity
+    Stop,          // where a script stopped, and why
     StripEdge,
     // The game row of the strip, a colour for each kind of game.
     NoGame,
@@ -37,7 +38,8 @@ enum class Paint : std::size_t {
     CustomTraining,
     // The plug-in row.
     ModuleNotLoaded,
-    PluginReleased,
+    NoPluginObject,
+    OtherClassPlugin,  // an object that is not a NimbrelPlugin
     PluginOff,
     Hiding,
     Waiting,
@@ -75,6 +77,7 @@ inline constexpr std::array timelineColours{
     PaintColour{Paint::NoEventLine, "#333"},
     PaintColour{Paint::Command, "#6b6b6b"},
     PaintColour{Paint::CommandCrowd, "#6b6b6b"},
+    PaintColour{Paint::Stop, "#b0106a"},
     PaintColour{Paint::StripEdge, "#9a9a9a"},
     PaintColour{Paint::NoGame, "#c9c9c9"},
     PaintColour{Paint::OfflineMatch, "#61bff0"},
@@ -82,7 +85,8 @@ inline constexpr std::array timelineColours{
     PaintColour{Paint::Freeplay, "#c8a5d6"},
     PaintColour{Paint::CustomTraining, "#94c1b9"},
     PaintColour{Paint::ModuleNotLoaded, "#ffffff"},
-    PaintColour{Paint::PluginReleased, "#f1d7a6"},
+    PaintColour{Paint::NoPluginObject, "#f1d7a6"},
+    PaintColour{Paint::OtherClassPlugin, "#f0a050"},
     PaintColour{Paint::PluginOff, "#989dc5"},
     PaintColour{Paint::Hiding, "#73b76e"},
     PaintColour{Paint::Waiting, "#ffcc2b"},

@@ -65,6 +65,8 @@ struct LaneLayout {
     std::vector<PlacedLabel> labels;
 };
 
+// In the frame that the car's group is drawn in: where the car's lane lies
+// less its group's shift (SectionLayout::laneShift).
 LaneLayout layOutLane(const RecordedRun& run, const SectionLayout& layout, std::size_t car);
 
 }  // namespace nimbrel_sim

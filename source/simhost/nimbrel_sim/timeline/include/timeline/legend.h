@@ -30,6 +30,7 @@ private:
             OffScale,
             Command,
             Marker,
+            Stop,
             Colour,
             NoEvent
         };

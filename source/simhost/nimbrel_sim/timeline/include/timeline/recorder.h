@@ -8,49 +8,30 @@
 
 #include "session/plugin_view.h"
 #include "session/session_observer.h"
-#include "session/wording.h"
+#include "session/watched_state.h"
 #include "sim/world.h"
 
 namespace nimbrel_sim {
 
 class Session;
 
-// Where the plug-in stands, as far as the strip draws it: worked out from the
-// detector's one reading (what the host holds, and the RunState of a
-// NimbrelPlugin), with a loop that runs and one that stops at its next tick
-// drawn alike.
-enum class PluginPhase : std::uint8_t {
-    NotLoaded,  // no library open
-    Released,   // library open, no plug-in object
-    Off,        // the loop is idle
-    On,         // the loop runs (or stops at its next tick)
-};
-
-// What holds for every car at once: the game, its event and the plug-in.
+// What holds for every car at once, as the picture keeps it: the game, its
+// event and the plug-in.
 struct ContextState {
     sim::GameKind kind;
     bool eventPresent;
-    PluginPhase phase;
-    // Both meaningful while the phase is Off or On: the range, and the text
+    PluginState plugin;
+    // All three meaningful while a NimbrelPlugin is held: the range, the text
     // of the variable it was read from, quoted and cut as people read it
-    // (empty while the variable does not exist).
+    // (empty while the variable does not exist), and whether the plug-in
+    // took that text (see rangeTextRefused).
     RangeView range;
     std::string rangeSource;
+    bool rangeSourceRead = true;
 
     // The plug-in acts on the cars: it runs, in an offline match with an event.
     bool rangeActive() const;
     bool operator==(const ContextState& other) const;
-};
-
-struct CarState {
-    bool present;
-    bool hasBoost;
-    float fill;
-    std::uint32_t hidden2;
-    std::uint32_t hiddenSelf;
-
-    Seen seen() const { return seenOf(hidden2, hiddenSelf); }
-    bool operator==(const CarState& other) const;
 };
 
 // A state that holds from `at` until the next sample of its kind, or the run's end.
@@ -72,6 +53,14 @@ struct Mark {
     std::string label;
 };
 
+// A script that stopped before its end, and why: a false expect, a line
+// refused, a host fault, an interrupt. The picture says so where it stopped.
+struct ScriptStop {
+    sim::Micros at;
+    std::string where;   // after "stopped": "at line 7", "after line 5"
+    std::string reason;  // "expected car 1 hidden, got shown"
+};
+
 // Each sequence starts at the run's start, holds no two samples of one
 // instant and no two equal states in a row.
 struct RecordedRun {
@@ -81,6 +70,8 @@ struct RecordedRun {
     // One lane for every car index the event had at some time in the run.
     std::vector<std::vector<CarSample>> cars;
     std::vector<Mark> marks;
+    // Empty for a script that ran to its end, or to quit.
+    std::optional<ScriptStop> stop;
 };
 
 // Collects what a run did, for the timeline picture, from what the change
@@ -93,9 +84,9 @@ public:
     TimelineRecorder(std::string name, Session& session);
 
     void contextChanged(const Comparison& comparison) override;
-    void carsReplaced(const Comparison& comparison, const std::vector<WatchedCar>& cars) override;
-    void carChanged(const Comparison& comparison, int index, const WatchedCar& before,
-                    const WatchedCar& now) override;
+    void carsReplaced(const Comparison& comparison, const std::vector<CarState>& cars) override;
+    void carChanged(const Comparison& comparison, int index, const CarState& before,
+                    const CarState& now) override;
     void marked(sim::Micros at, const std::string& label) override;
 
     // Ends the run with the state the session ended in, which a host fault
@@ -103,7 +94,7 @@ public:
     RecordedRun finish(Session& session);
 
 private:
-    void readCars(const std::vector<WatchedCar>& cars, sim::Micros at);
+    void readCars(const std::vector<CarState>& cars, sim::Micros at);
     void readEveryCar(Session& session, sim::Micros at);
 
     RecordedRun run_;

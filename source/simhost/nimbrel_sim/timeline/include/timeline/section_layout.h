@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ inline constexpr double percentSize = 10;
 inline constexpr double tagSize = 11;
 inline constexpr double noteSize = 10;
 inline constexpr double tickSize = 11;
+inline constexpr double stopNoteSize = 12;
+inline constexpr double stopNoteLineHeight = 16;
 
 // Where one run's section puts what it draws, from the section's own top:
 // the groups of lanes, each headed by a time axis, the commands' labels in
@@ -68,7 +71,8 @@ public:
         std::string label;
     };
 
-    // The commands of one instant, under one label.
+    // The commands of one instant, under one label; or where the script
+    // stopped, "stopped at line 7", which is placed as the commands are.
     struct PlacedMark {
         sim::Micros at;
         std::string label;
@@ -76,9 +80,13 @@ public:
         bool toTheLeft;
         int number;     // in the key, from 1; 0 while its label has a row
         bool underTag;  // its line breaks for a number tag
+        bool stop = false;
+        std::string reason{};  // why the script stopped
 
-        // As tooltips and the key name the command: "cars 3 at 4.100000 s".
+        // As the key names the command: "cars 3 at 4.1 s".
         std::string labelWithTime() const;
+        // And its tooltip, which says why the script stopped.
+        std::string tooltip() const;
     };
 
     // The numbers of markers close together, under them: "7", or "7-12".
@@ -99,11 +107,19 @@ public:
     double stillNoteBaseline() const { return marksTop_ + 12; }
 
     bool titled() const { return titled_; }
+    // A script that stopped says so under the title, in lines that fit the
+    // picture: "The script stopped at line 7, at 3.1 s: expected car 1
+    // hidden, got shown". None for one that ran to its end.
+    const std::vector<std::string>& stopNote() const { return stopNote_; }
+    double stopNoteBaseline(std::size_t line) const {
+        return stopNoteTop_ + 12 + static_cast<double>(line) * stopNoteLineHeight;
+    }
+    const std::string& stopStatement() const { return stopStatement_; }
     double height() const { return keyTops_.back() + key_.height(); }
     double plotLeft() const { return plotLeft_; }
     double plotWidth() const { return plotWidth_; }
 
-    // Where an instant lies: the plot spans the run, and at least a second.
+    // Where an instant lies: the plot spans the run, however short.
     double x(sim::Micros at) const {
         return plotLeft_ + plotWidth_ * static_cast<double>(at) / static_cast<double>(end_);
     }
@@ -120,6 +136,12 @@ public:
         return groupsTop_ + static_cast<double>(group) * groupPeriod_;
     }
     double groupPeriod() const { return groupPeriod_; }
+    // Every group is drawn in the frame of the first, and moved down by its
+    // shift, so that what a group draws keeps the small numbers of the
+    // first's at any depth of the picture (a renderer may lose a pattern, or
+    // fail, at coordinates of tens of thousands of pixels).
+    double groupShift(std::size_t group) const { return groupTop(group) - groupTop(0); }
+    double laneShift(std::size_t car) const { return groupShift(car / lanesPerGroup_); }
 
     // And where the parts of each group lie.
     double axisTop(std::size_t group) const { return groupTop(group); }
@@ -142,8 +164,9 @@ public:
     double lanesBottom() const { return lanesBottom(groups_ - 1); }
     // Fills from 0 to 1 lie inside the lane, clear of its edges; fills above
     // 1 lie on its top edge, and those below 0 (and NaN, which lies nowhere)
-    // on its bottom edge.
-    double fillY(std::size_t car, float fill) const;
+    // on its bottom edge. fillOffset is the same from the lane's top.
+    double fillY(std::size_t car, float fill) const { return laneTop(car) + fillOffset(fill); }
+    static double fillOffset(float fill);
 
     const std::vector<Tick>& ticks() const { return ticks_; }
     const std::vector<PlacedMark>& marks() const { return marks_; }
@@ -158,13 +181,16 @@ public:
 
 private:
     void placeTicks();
-    void placeMarks(const std::vector<Mark>& marks);
+    void placeMarks(const std::vector<Mark>& marks, const std::optional<ScriptStop>& stop);
     void numberUnplacedMarks();
     std::string tagTooltip(std::size_t first, std::size_t last) const;
     void placeGroups();
     CommandKey keyOfNumberedMarks() const;
 
     bool titled_;
+    std::string stopStatement_;
+    std::vector<std::string> stopNote_;
+    double stopNoteTop_ = 0;
     double plotLeft_;
     double plotWidth_;
     bool clockStoodStill_;

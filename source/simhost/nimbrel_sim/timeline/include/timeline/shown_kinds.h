@@ -17,6 +17,7 @@ struct ShownKinds {
     bool offScale = false;
     bool commands = false;
     bool numberedCommands = false;
+    bool stop = false;
     // The names of the strip's spans, as the spans show them.
     std::set<std::string> gameLooks;
     std::set<std::string> pluginLooks;

@@ -63,9 +63,12 @@ std::string fillStyle(const char* colour);
 std::string fillLineStyle();
 std::string nullLineStyle();
 std::string commandLineStyle();
+// Where a script stopped: a solid line, in a colour no command has.
+std::string stopLineStyle();
 
 // A small triangle pointing down at a command's line from `top`.
-void drawCommandMarker(SvgDocument& svg, double x, double top, std::string_view tooltip);
+void drawCommandMarker(SvgDocument& svg, double x, double top, std::string_view tooltip,
+                       Paint paint = Paint::Command);
 inline constexpr double commandMarkerHeight = 7;
 
 // A small triangle whose tip touches a lane's edge at `edgeY` from inside:

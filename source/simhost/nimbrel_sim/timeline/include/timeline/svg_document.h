@@ -38,6 +38,10 @@ public:
     void beginGroup(std::string_view id);
     void endGroup();
     void use(std::string_view id, double down);
+    // What is drawn between the two is moved `down`: drawn with the small
+    // numbers of a part near the top, wherever it lands.
+    void beginMoved(double down);
+    void endMoved() { endGroup(); }
     // `part`'s elements, moved `down`: a part drawn from its own top, which
     // is gone once written here.
     void append(SvgDocument part, double down);

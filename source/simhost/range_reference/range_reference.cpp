@@ -1,4 +1,5 @@
-#include "reference_range_recognizer.h"
+// Scans a range text by its grammar, left to right, without a regular expression.
+#include "range_reference/range_reference.h"
 
 #include <cstdint>
 #include <optional>
@@ -99,21 +100,25 @@ std::optional<float> percentToFraction(std::string_view digits) {
 
 }  // namespace
 
-Range expectedRange(std::string_view text, Range before, std::size_t maxLength) {
+std::optional<Range> rangeOf(std::string_view text, std::size_t maxLength) {
     if (text.size() > maxLength)
-        return before;
+        return std::nullopt;
     const std::optional<Numbers> numbers = scan(text);
     if (!numbers)
-        return before;
+        return std::nullopt;
     const std::optional<float> lower = percentToFraction(numbers->lowerDigits);
     if (!lower)
-        return before;
+        return std::nullopt;
     if (!numbers->upperDigits)
-        return {*lower, 1.0f};
+        return Range{*lower, 1.0f};
     const std::optional<float> upper = percentToFraction(*numbers->upperDigits);
     if (!upper)
-        return before;
-    return {*lower, *upper};
+        return std::nullopt;
+    return Range{*lower, *upper};
+}
+
+Range expectedRange(std::string_view text, Range before, std::size_t maxLength) {
+    return rangeOf(text, maxLength).value_or(before);
 }
 
 }  // namespace reference
