@@ -1363,9 +1363,11 @@ TEST_P(EndRequest, WritesTheTimelineSoFarAndEndsByItsSignal) {
 
     EXPECT_TRUE(session.shows(scriptFile.path().string() + ":5: run interrupted at "));
     const std::string svg = readFile(picture);
-    EXPECT_NE(svg.find("<title>car 0 hidden from 0.000000 s to "), std::string::npos)
+    EXPECT_NE(svg.find("<title>car 0 hidden from 0 s to "), std::string::npos)
         << svg.substr(0, 2000);
     EXPECT_NE(svg.find("</svg>"), std::string::npos);
+    // The picture says where the run stopped, as for Ctrl-C.
+    EXPECT_NE(svg.find("The script stopped at line 5, at "), std::string::npos);
     // Named with the program's process.
     EXPECT_FALSE(
         std::filesystem::exists(picture.string() + "." + std::to_string(*program) + ".tmp"));

@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "sim/module_call.h"
+
 namespace nimbrel_sim {
 
 Session::Session(std::filesystem::path defaultModule)
@@ -48,8 +50,13 @@ void Session::load(const std::optional<std::filesystem::path>& path) {
 }
 
 std::optional<PluginView> Session::pluginView() const {
-    if (const BakkesMod::Plugin::BakkesModPlugin* plugin = module_.plugin())
+    if (const BakkesMod::Plugin::BakkesModPlugin* plugin = module_.plugin()) {
+        // The object's class is told by type information in the module's
+        // memory, which a damaged module may hold broken: a crash there is
+        // the module's, like one in its code.
+        const sim::ModuleCall call("while nimbrel-sim read the plug-in object's class and fields");
         return viewOf(*plugin);
+    }
     return std::nullopt;
 }
 
