@@ -15,6 +15,9 @@
 #   -DWRITTEN=...    a file the program must write ...
 #   -DWRITTEN_TEXT=...  ... holding all of these texts, a list
 #   -DNOT_WRITTEN=...   a file the program must not make
+#   -DUNTOUCHED=...  a file that holds an earlier picture before the run, in a
+#                    folder of its own, and the same after it, with nothing
+#                    beside it
 #   -DTIMEOUT=...    seconds after which a run that has not ended is stopped
 #                    and fails with what it wrote (default 300)
 
@@ -40,6 +43,12 @@ foreach(file IN ITEMS WRITTEN NOT_WRITTEN)
         file(REMOVE "${${file}}")
     endif()
 endforeach()
+set(earlier "an earlier picture\n")
+if(DEFINED UNTOUCHED)
+    get_filename_component(untouched_folder "${UNTOUCHED}" DIRECTORY)
+    file(REMOVE_RECURSE "${untouched_folder}")
+    file(WRITE "${UNTOUCHED}" "${earlier}")
+endif()
 if(NOT DEFINED INPUT)
     set(INPUT /dev/null)
     if(CMAKE_HOST_WIN32)
@@ -140,6 +149,16 @@ foreach(text IN LISTS ABSENT)
 endforeach()
 if(DEFINED NOT_WRITTEN AND EXISTS "${NOT_WRITTEN}")
     fail("${NOT_WRITTEN} was written")
+endif()
+if(DEFINED UNTOUCHED)
+    file(READ "${UNTOUCHED}" after)
+    file(GLOB beside "${untouched_folder}/*")
+    list(REMOVE_ITEM beside "${UNTOUCHED}")
+    if(NOT after STREQUAL earlier)
+        fail("${UNTOUCHED} holds another picture now:\n  ${after}")
+    elseif(beside)
+        fail("beside ${UNTOUCHED} lies\n  ${beside}")
+    endif()
 endif()
 if(DEFINED WRITTEN)
     if(NOT EXISTS "${WRITTEN}")

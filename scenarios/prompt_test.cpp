@@ -1334,6 +1334,50 @@ TEST_P(OutsideThePrompt, AnInterruptWritesTheTimelineSoFarAndEndsBySigint) {
     EXPECT_TRUE(session.inModeBefore());
 }
 
+// A request to end the program (SIGTERM, SIGHUP) during a run stops it as an
+// interrupt does: the picture of what ran takes the place of the earlier
+// one, the file it was written in beside it is gone, and the program ends
+// by the signal.
+class EndRequest : public testing::TestWithParam<int> {};
+
+TEST_P(EndRequest, WritesTheTimelineSoFarAndEndsByItsSignal) {
+    const TemporaryFile scriptFile("long.nsim");
+    std::ofstream(scriptFile.path()) << "cars 3\nmatch offline\nboost 0 0.8\nload\nrun 100000\n";
+    const TemporaryFile pictureFile("timeline.svg");
+    const std::filesystem::path& picture = pictureFile.path();
+    std::ofstream(picture) << "an earlier picture\n";
+    Launch launch;
+    launch.arguments = {"--trace", "--timeline", picture.string(), scriptFile.path().string()};
+    launch.outputThroughPipe = true;
+    launch.columns = 1000;
+    TerminalSession session(launch);
+    ASSERT_TRUE(session.started());
+
+    ASSERT_TRUE(session.outputShows("\n0.100000 "));
+    session.holdOutput();
+    const std::optional<pid_t> program = session.program();
+    ASSERT_TRUE(program);
+    kill(*program, GetParam());
+    session.releaseOutput();
+    ASSERT_TRUE(session.endsWith(killedBy(GetParam())));
+
+    EXPECT_TRUE(session.shows(scriptFile.path().string() + ":5: run interrupted at "));
+    const std::string svg = readFile(picture);
+    EXPECT_NE(svg.find("<title>car 0 hidden from 0 s to "), std::string::npos)
+        << svg.substr(0, 2000);
+    EXPECT_NE(svg.find("</svg>"), std::string::npos);
+    // The picture says where the run stopped, as for Ctrl-C.
+    EXPECT_NE(svg.find("The script stopped at line 5, at "), std::string::npos);
+    // Named with the program's process.
+    EXPECT_FALSE(
+        std::filesystem::exists(picture.string() + "." + std::to_string(*program) + ".tmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndRequest, testing::Values(SIGTERM, SIGHUP),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(sigabbrev_np(info.param));
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Interrupt, OutsideThePrompt,
                          testing::Values(ScriptFrom::File, ScriptFrom::StandardInput),
                          [](const testing::TestParamInfo<ScriptFrom>& info) {

@@ -4,7 +4,7 @@
 #       SCRIPT must run to its end with every expect holding, under the
 #       default host and under each host behaviour
 #   nimbrel_sim_check(NAME [SCRIPT S] [EXIT N] [INPUT FILE] [WRITTEN FILE]
-#                     [NOT_WRITTEN FILE] [ARGUMENTS ...] [STDERR ...]
+#                     [NOT_WRITTEN FILE] [UNTOUCHED FILE] [ARGUMENTS ...] [STDERR ...]
 #                     [STDOUT ...] [ABSENT ...] [WRITTEN_TEXT ...])
 #       a run of nimbrel-sim whose exit status and output check_run.cmake
 #       checks
@@ -34,11 +34,11 @@ endfunction()
 # are those of check_run.cmake. The emulator is named here because ctest adds
 # it only to a test whose command is the program itself.
 function(nimbrel_sim_check name)
-    cmake_parse_arguments(PARSE_ARGV 1 ARG "" "SCRIPT;EXIT;INPUT;WRITTEN;NOT_WRITTEN"
+    cmake_parse_arguments(PARSE_ARGV 1 ARG "" "SCRIPT;EXIT;INPUT;WRITTEN;NOT_WRITTEN;UNTOUCHED"
                           "ARGUMENTS;STDERR;STDOUT;ABSENT;WRITTEN_TEXT")
     set(program ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:nimbrel-sim>)
     set(check)
-    foreach(keyword IN ITEMS SCRIPT EXIT INPUT WRITTEN NOT_WRITTEN)
+    foreach(keyword IN ITEMS SCRIPT EXIT INPUT WRITTEN NOT_WRITTEN UNTOUCHED)
         if(DEFINED ARG_${keyword})
             list(APPEND check -D${keyword}=${ARG_${keyword}})
         endif()

@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -220,6 +223,154 @@ INSTANTIATE_TEST_SUITE_P(Files, HostNamesAnUnopenableFile,
                                            Unopenable{"Empty", ""},
                                            Unopenable{"Text", "# a script, not a module\nload\n"},
                                            Unopenable{"ExecutableHeaderOnly", "MZ"}),
+                         PrintedName{});
+
+// A copy of the built module with one thing damaged that the system loader
+// would trust, and what the host says of it: before the loader sees the
+// file, so that nothing of it is left loaded.
+struct Damage {
+    const char* name;
+    void (*damage)(std::string& bytes);
+    const char* reason;
+};
+
+void PrintTo(const Damage& damage, std::ostream* out) {
+    *out << damage.name;
+}
+
+std::uint64_t numberAt(const std::string& bytes, std::uint64_t at, std::size_t size) {
+    std::uint64_t value = 0;
+    for (std::size_t index = size; index-- > 0;)
+        value = value << 8 | static_cast<unsigned char>(bytes.at(at + index));
+    return value;
+}
+
+void setNumber(std::string& bytes, std::uint64_t at, std::size_t size, std::uint64_t value) {
+    for (std::size_t index = 0; index < size; ++index, value >>= 8)
+        bytes.at(at + index) = static_cast<char>(value & 0xff);
+}
+
+#if defined(_WIN32)
+
+// Where in the file the image's `rva` is, by the table of sections.
+std::uint64_t fileOffsetOf(const std::string& bytes, std::uint64_t rva) {
+    const std::uint64_t headers = numberAt(bytes, 0x3c, 4);
+    const std::uint64_t sections = headers + 24 + numberAt(bytes, headers + 20, 2);
+    for (std::uint64_t index = 0; index < numberAt(bytes, headers + 6, 2); ++index) {
+        const std::uint64_t section = sections + index * 40;
+        const std::uint64_t start = numberAt(bytes, section + 12, 4);
+        if (rva >= start && rva < start + numberAt(bytes, section + 16, 4))
+            return numberAt(bytes, section + 20, 4) + (rva - start);
+    }
+    throw std::out_of_range("no section holds the address");
+}
+
+const Damage damages[] = {
+    {"CutInsideItsSections", [](std::string& bytes) { bytes.resize(65536); }, "it is cut short"},
+    {"BuiltForArm64",
+     [](std::string& bytes) { setNumber(bytes, numberAt(bytes, 0x3c, 4) + 4, 2, 0xaa64); },
+     "it is built for ARM64, this host is x86-64"},
+    {"BuiltFor32BitX86",
+     [](std::string& bytes) { setNumber(bytes, numberAt(bytes, 0x3c, 4) + 4, 2, 0x14c); },
+     "it is built for x86 (32-bit), this host is x86-64"},
+    // The name of the first import of the first DLL it imports from.
+    {"AnImportsNamePointsOutsideTheImage",
+     [](std::string& bytes) {
+         const std::uint64_t optional = numberAt(bytes, 0x3c, 4) + 24;
+         const std::uint64_t imports = fileOffsetOf(bytes, numberAt(bytes, optional + 120, 4));
+         const std::uint64_t lookup = fileOffsetOf(bytes, numberAt(bytes, imports, 4));
+         setNumber(bytes, lookup, 8, 0x7ffffff0);
+     },
+     "its table of imports points outside its image for the name of import 0 from "},
+};
+
+#else
+
+// Where in the file the image's `address` is, by the loaded segments.
+std::uint64_t fileOffsetOf(const std::string& bytes, std::uint64_t address) {
+    const std::uint64_t table = numberAt(bytes, 0x20, 8);
+    for (std::uint64_t index = 0; index < numberAt(bytes, 0x38, 2); ++index) {
+        const std::uint64_t segment = table + index * numberAt(bytes, 0x36, 2);
+        const std::uint64_t start = numberAt(bytes, segment + 16, 8);
+        if (numberAt(bytes, segment, 4) == 1 && address >= start &&
+            address < start + numberAt(bytes, segment + 32, 8))
+            return numberAt(bytes, segment + 8, 8) + (address - start);
+    }
+    throw std::out_of_range("no loaded segment holds the address");
+}
+
+// Where in the file the dynamic section's entry of `tag` holds its value.
+std::uint64_t dynamicValueOf(const std::string& bytes, std::uint64_t tag) {
+    const std::uint64_t table = numberAt(bytes, 0x20, 8);
+    for (std::uint64_t index = 0; index < numberAt(bytes, 0x38, 2); ++index) {
+        const std::uint64_t segment = table + index * numberAt(bytes, 0x36, 2);
+        if (numberAt(bytes, segment, 4) != 2)
+            continue;
+        for (std::uint64_t entry = numberAt(bytes, segment + 8, 8);; entry += 16) {
+            if (numberAt(bytes, entry, 8) == tag)
+                return entry + 8;
+        }
+    }
+    throw std::out_of_range("the file has no dynamic section");
+}
+
+const Damage damages[] = {
+    {"CutInsideItsSegments", [](std::string& bytes) { bytes.resize(65536); },
+     "the file ends at byte 65536, inside its loaded segment"},
+    {"BuiltForAArch64", [](std::string& bytes) { setNumber(bytes, 18, 2, 183); },
+     "it is built for AArch64, this host is x86-64"},
+    {"BuiltFor32BitX86",
+     [](std::string& bytes) {
+         bytes.at(4) = 1;
+         setNumber(bytes, 18, 2, 3);
+     },
+     "it is built for x86 (32-bit), this host is x86-64"},
+    {"ANeededLibrarysNamePointsOutsideTheStrings",
+     [](std::string& bytes) { setNumber(bytes, dynamicValueOf(bytes, 1), 8, 0x7fffffff); },
+     "its dynamic section names a library it needs outside its string table"},
+    // The place that the first relocation writes to.
+    {"ARelocationWritesOutsideTheImage",
+     [](std::string& bytes) {
+         const std::uint64_t relocations =
+             fileOffsetOf(bytes, numberAt(bytes, dynamicValueOf(bytes, 7), 8));
+         setNumber(bytes, relocations, 8, 0x7fffffff0000);
+     },
+     "its relocation 0 writes at 0x7fffffff0000, outside its image"},
+    // The loader takes the first relocations, as many as the dynamic
+    // section counts, for relative ones without looking.
+    {"ARelocationOfAnotherKindThanItsCountSays",
+     [](std::string& bytes) {
+         const std::uint64_t relocations =
+             fileOffsetOf(bytes, numberAt(bytes, dynamicValueOf(bytes, 7), 8));
+         constexpr std::uint64_t absolute = 1;
+         setNumber(bytes, relocations + 8, 4, absolute);
+     },
+     "its relocation 0 is of another kind than its count of relative relocations says"},
+};
+
+#endif
+
+class HostRefusesADamagedFile : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(HostRefusesADamagedFile, SayingWhatIsWrongBeforeTheLoaderSeesIt) {
+    std::ifstream built(builtModulePath(), std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(built), std::istreambuf_iterator<char>()};
+    ASSERT_GT(bytes.size(), 65536u);
+    GetParam().damage(bytes);
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("nimbrel-damaged-" + std::string(GetParam().name));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / builtModulePath().filename();
+    std::ofstream(file, std::ios::binary) << bytes;
+    const std::string refusal = refusalOf(file);
+    EXPECT_NE(refusal.find("cannot load the module "), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find(GetParam().reason), std::string::npos) << refusal;
+    EXPECT_FALSE(ModuleLibrary::isLoaded(file));
+    std::filesystem::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostRefusesADamagedFile, ::testing::ValuesIn(damages),
                          PrintedName{});
 
 }  // namespace

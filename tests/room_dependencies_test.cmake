@@ -17,7 +17,7 @@ set(rules
     "console:sim"
     "session:text|sim|module_host|bakkesmod|nimbrel|range_reference"
     "timeline:session|text|sim"
-    "script:console|session|timeline|text|sim")
+    "script:console|session|timeline|text|sim|module_loader")
 # Every include root of the project's own code that a room could name.
 set(roots text console session timeline script sim module_host module_loader bakkesmod nimbrel
     range_reference)

@@ -146,3 +146,27 @@ check(callers_empty_settings 0 1 "${own_stderr}" WINEDEBUG= WINEDLLOVERRIDES=
 # A server that fails to start: said, with its status, and nothing is run.
 set(server_failed "wine-run: ${fakes}/fake_wineserver failed with status 1; see ${WORK_DIR}/wineserver.log\n")
 check(server_failed 1 0 "${server_failed}" FAKE_WINESERVER_STATUS=1 RECORD)
+
+# What wine-run cannot work with gets one line that says so, status 2, and no
+# start of Wine: a closed standard output, a relative state folder. The shell
+# closes standard output right before it starts wine-run (cmake -E env would
+# open a file of its own there).
+function(refused name expected_stderr)
+    file(REMOVE_RECURSE ${WORK_DIR})
+    file(MAKE_DIRECTORY ${WORK_DIR})
+    execute_process(
+        COMMAND ${ARGN}
+        WORKING_DIRECTORY ${WORK_DIR}
+        TIMEOUT 60 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT status STREQUAL "2" OR NOT err STREQUAL expected_stderr OR EXISTS ${starts})
+        message(SEND_ERROR "${name}: status ${status}, expected 2; standard error:\n[${err}]\n"
+                           "expected:\n[${expected_stderr}]")
+    endif()
+endfunction()
+set(stand_ins ${fakes}/fake_loader ${fakes}/fake_wineserver ${WORK_DIR}/bin/program.exe)
+refused(closed_standard_output
+    "wine-run: standard output is closed; give it one (>/dev/null drops what the program writes)\n"
+    sh -c "exec \"$@\" >&-" sh env FAKE_LOADER_STARTS=${starts} ${WINE_RUN} ${WORK_DIR} ${stand_ins})
+refused(relative_state_folder
+    "wine-run: the state folder must be an absolute path, not state\n"
+    ${CMAKE_COMMAND} -E env FAKE_LOADER_STARTS=${starts} ${WINE_RUN} state ${stand_ins})

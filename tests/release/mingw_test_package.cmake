@@ -220,7 +220,7 @@ endforeach()
 run("unzipping ${debug_name}.zip beside ${package_name}.zip's files" IN "${unpacked}"
     COMMAND ${CMAKE_COMMAND} -E tar xf "${SCRATCH}/made/${debug_name}.zip")
 set(functions "NimbrelPlugin.dll getPlugin source/NimbrelPlugin/plugin.cpp"
-              "nimbrel-sim.exe main source/simhost/nimbrel_sim/main.cpp"
+              "nimbrel-sim.exe wmain source/simhost/nimbrel_sim/main.cpp"
               "pluginsdk.dll _ZN12ActorWrapper10SetHidden2Ej source/simhost/pluginsdk/actor_wrappers.cpp")
 foreach(entry IN LISTS functions)
     string(REPLACE " " ";" entry "${entry}")

@@ -3,6 +3,8 @@
 
 #include <system_error>
 
+#include "module_loader/module_library.h"
+
 namespace nimbrel_sim {
 
 std::string bannerText(const std::filesystem::path& module, bool besideTheProgram) {
@@ -16,7 +18,7 @@ std::string bannerText(const std::filesystem::path& module, bool besideTheProgra
         if (!below.empty() && *below.begin() != "..")
             shown = below;
     }
-    return "nimbrel-sim " NIMBREL_VERSION ", module " + shown.string() +
+    return "nimbrel-sim " NIMBREL_VERSION ", module " + module_loader::pathText(shown) +
            "; type help, or quit or Ctrl-D to end";
 }
 

@@ -7,19 +7,29 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#if defined(_WIN32)
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
 #include "banner.h"
 #include "console/interrupt_catcher.h"
+#include "console/leftover_file.h"
 #include "console/messages.h"
 #include "console/prompt.h"
 #include "console/stream_lines.h"
 #include "console/terminal.h"
+#include "crash_report.h"
 #include "module_loader/module_library.h"
 #include "script/command_line.h"
 #include "script/errors.h"
 #include "script/runner.h"
+#include "sim/module_call.h"
 #include "timeline/svg.h"
 #include "version_report.h"
 
@@ -52,11 +62,12 @@ std::vector<OpenScript> openScripts(const std::vector<std::string>& names) {
         }
         // A directory opens for reading on some systems, and then fails at
         // the first read.
+        const std::filesystem::path path = module_loader::pathFromText(name);
         std::error_code error;
-        if (std::filesystem::is_directory(name, error))
+        if (std::filesystem::is_directory(path, error))
             throw FileError("read the script", name, EISDIR);
         errno = 0;
-        auto file = std::make_unique<std::ifstream>(name, std::ios::binary);
+        auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
         if (!*file)
             throw FileError("read the script", name, errno);
         scripts.push_back({name, std::move(file)});
@@ -72,19 +83,63 @@ std::filesystem::path modulePath(const Options& options) {
                           : module_loader::defaultModulePath();
 }
 
+// The timeline's file, written beside its path under a name of its own and
+// renamed to it once whole, so that an earlier picture there is never
+// replaced by a broken one. The one beside is removed on every other way
+// out (LeftoverFile).
+class PictureFile {
+public:
+    // Creates the file beside, so that a path the program cannot take fails
+    // at once instead of after the whole run. It stays closed until the
+    // picture is written: Windows removes no file that is open.
+    explicit PictureFile(const std::filesystem::path& path)
+        : path_(path), beside_(besidePath(path)) {
+        std::error_code error;
+        if (std::filesystem::is_directory(path, error))
+            throw FileError("write the timeline", module_loader::pathText(path), EISDIR);
+        errno = 0;
+        if (!std::ofstream(beside_.path(), std::ios::binary))
+            throw FileError("write the timeline", module_loader::pathText(path), errno);
+    }
+
+    void write(const std::string& svg) {
+        errno = 0;
+        std::ofstream file(beside_.path(), std::ios::binary);
+        file << svg;
+        file.close();
+        if (!file)
+            throw FileError("write the timeline", module_loader::pathText(path_), errno);
+        std::error_code error;
+        std::filesystem::rename(beside_.path(), path_, error);
+        if (error)
+            throw FileError("write the timeline", module_loader::pathText(path_),
+                            error.default_error_condition().value());
+        beside_.keep();
+    }
+
+private:
+    static std::filesystem::path besidePath(const std::filesystem::path& path) {
+#if defined(_WIN32)
+        const auto process = _getpid();
+#else
+        const auto process = getpid();
+#endif
+        std::filesystem::path beside = path;
+        beside += "." + std::to_string(process) + ".tmp";
+        return beside;
+    }
+
+    std::filesystem::path path_;
+    LeftoverFile beside_;
+};
+
 int play(const Options& options) {
     // Before the prompt's keeper of the terminal, which leaves Ctrl-C to it.
     const InterruptCatcher interrupts;
     std::vector<OpenScript> scripts = openScripts(options.scripts);
-    // Created before the first script plays, so that a path it cannot take
-    // fails at once instead of after the whole run.
-    std::ofstream picture;
-    if (options.timeline) {
-        errno = 0;
-        picture.open(*options.timeline, std::ios::binary);
-        if (!picture)
-            throw FileError("write the timeline", options.timeline->string(), errno);
-    }
+    std::optional<PictureFile> picture;
+    if (options.timeline)
+        picture.emplace(*options.timeline);
     const RunSettings settings{modulePath(options), options.trace, options.timeline.has_value(),
                                options.hostBehaviour, options.events};
 
@@ -115,13 +170,8 @@ int play(const Options& options) {
             break;
     }
 
-    if (options.timeline) {
-        errno = 0;
-        picture << renderTimelineSvg(runs);
-        picture.close();
-        if (!picture)
-            throw FileError("write the timeline", options.timeline->string(), errno);
-    }
+    if (picture)
+        picture->write(renderTimelineSvg(runs));
     // What was recorded is written; the shell learns of the interrupt from
     // how the program ends.
     if (interruptsEnd && InterruptCatcher::requested()) {
@@ -142,9 +192,7 @@ int checkStandardOutput(int status) {
     return rejected;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(const std::vector<std::string>& arguments) {
     // Standard input and output through buffers of their own, not C's one
     // character at a time: a script on standard input may have lines of
     // megabytes.
@@ -157,7 +205,7 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
 #endif
     try {
-        const Options options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+        const Options options = parseCommandLine(arguments);
         if (options.help) {
             std::cout << helpText;
             return checkStandardOutput(ranToTheEnd);
@@ -175,4 +223,29 @@ int main(int argc, char** argv) {
         messages.say(std::string("nimbrel-sim: ") + error.what());
         return rejected;
     }
+}
+
+}  // namespace
+
+// Windows hands a program its arguments in UTF-16, and the narrow ones in
+// its code page, which turns any other character into '?': the program takes
+// the wide ones, and reads them as UTF-8, as on every other platform.
+#if defined(_WIN32)
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> arguments;
+    for (int index = 1; index < argc; ++index)
+        arguments.push_back(module_loader::pathText(argv[index]));
+    showUtf8OnTheConsole();
+#else
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+#endif
+    // Before any module file is opened.
+    reportModuleCrashes();
+    const int status = run(arguments);
+    // Clean-up code that a damaged module registered with the program's exit
+    // runs after the module has gone.
+    sim::ModuleCall::noteUntilTheEnd(
+        "at the program's end, in clean-up code that the module left to run then");
+    return status;
 }

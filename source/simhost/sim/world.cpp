@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "sim/active_world.h"
+#include "sim/module_call.h"
 
 namespace sim {
 
@@ -115,11 +116,14 @@ bool World::advanceAsking(Micros duration, GoOn goOn) {
             return false;
         auto due = timers_.extract(timers_.begin());
         now_ = due.key().first;
-        Timer timer = std::move(due.mapped());
-        due.mapped().callback = nullptr;
-        // Spare before the callback runs, so that the timer it schedules reuses the node.
-        spareTimers_.push_back(std::move(due));
         {
+            // The callback is the module's code, and so are its copy and
+            // destruction.
+            const ModuleCall call("in a timer callback of the module");
+            Timer timer = std::move(due.mapped());
+            due.mapped().callback = nullptr;
+            // Spare before the callback runs, so that the timer it schedules reuses the node.
+            spareTimers_.push_back(std::move(due));
             OwnerScope scope(*this, timer.owner);
             timer.callback(gameWrapper_.get());
         }
@@ -174,6 +178,8 @@ void World::setCvar(const std::string& name, std::string text) {
         return;
     if (behaviour_.callbacksRun == HostBehaviour::CallbacksRun::OnChange && previous == cvar->value)
         return;
+    const ModuleCall call("in the module's change callback of the console variable",
+                          cvar->name.c_str());
     // A callback may hook or drop callbacks; run the ones hooked before the change.
     const std::vector<CVar::Hook> hooks = cvar->hooks;
     for (const CVar::Hook& hook : hooks) {

@@ -1,6 +1,8 @@
-// Catches Ctrl-C as a request to stop; a second one before the answer ends the program.
+// Catches Ctrl-C, SIGTERM and SIGHUP as a request to stop; a second one before the answer ends the
+// program.
 #include "console/interrupt_catcher.h"
 
+#include <array>
 #include <csignal>
 #include <cstdlib>
 #include <stdexcept>
@@ -32,18 +34,20 @@ void InterruptCatcher::endTheProgram() {
 
 namespace {
 
-volatile std::sig_atomic_t interruptRequested = 0;
+// The signal that made the request; 0 for none.
+volatile std::sig_atomic_t requestedBy = 0;
 bool catching = false;
-struct sigaction previousAction {};
+constexpr std::array<int, 3> caught{SIGINT, SIGTERM, SIGHUP};
+std::array<struct sigaction, caught.size()> previousActions{};
 
-void onInterrupt(int) {
-    if (interruptRequested == 0) {
-        interruptRequested = 1;
+void onRequest(int signal) {
+    if (requestedBy == 0) {
+        requestedBy = signal;
         return;
     }
     // The first is still unanswered: the program ends as this handler
     // returns.
-    TerminalKeeper::endOnSignal(SIGINT);
+    TerminalKeeper::endOnSignal(signal);
 }
 
 }  // namespace
@@ -52,41 +56,45 @@ InterruptCatcher::InterruptCatcher() {
     if (catching)
         throw std::logic_error("interrupts are caught already");
     catching = true;
-    interruptRequested = 0;
-    sigaction(SIGINT, nullptr, &previousAction);
-    if (previousAction.sa_handler == SIG_IGN)
-        return;
-    struct sigaction action {};
-    action.sa_handler = onInterrupt;
-    sigemptyset(&action.sa_mask);
-    // Reads and writes under way go on; the request waits for its answer.
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, nullptr);
+    requestedBy = 0;
+    for (std::size_t index = 0; index < caught.size(); ++index) {
+        sigaction(caught[index], nullptr, &previousActions[index]);
+        if (previousActions[index].sa_handler == SIG_IGN)
+            continue;
+        struct sigaction action {};
+        action.sa_handler = onRequest;
+        sigemptyset(&action.sa_mask);
+        // Reads and writes under way go on; the request waits for its answer.
+        action.sa_flags = SA_RESTART;
+        sigaction(caught[index], &action, nullptr);
+    }
 }
 
 InterruptCatcher::~InterruptCatcher() {
-    sigaction(SIGINT, &previousAction, nullptr);
+    for (std::size_t index = 0; index < caught.size(); ++index)
+        sigaction(caught[index], &previousActions[index], nullptr);
     catching = false;
 }
 
 bool InterruptCatcher::requested() {
-    return interruptRequested != 0;
+    return requestedBy != 0;
 }
 
 void InterruptCatcher::forget() {
-    interruptRequested = 0;
+    requestedBy = 0;
 }
 
 void InterruptCatcher::endTheProgram() {
-    TerminalKeeper::endOnSignal(SIGINT);
-    // Where interrupts are blocked, the one just raised waits, and ends the
-    // program as they are unblocked.
-    sigset_t onlyInterrupt;
-    sigemptyset(&onlyInterrupt);
-    sigaddset(&onlyInterrupt, SIGINT);
-    sigprocmask(SIG_UNBLOCK, &onlyInterrupt, nullptr);
+    const int signal = requestedBy != 0 ? static_cast<int>(requestedBy) : SIGINT;
+    TerminalKeeper::endOnSignal(signal);
+    // Where the signal is blocked, the one just raised waits, and ends the
+    // program as it is unblocked.
+    sigset_t onlyThat;
+    sigemptyset(&onlyThat);
+    sigaddset(&onlyThat, signal);
+    sigprocmask(SIG_UNBLOCK, &onlyThat, nullptr);
     // Only if the signal could not end it.
-    std::_Exit(128 + SIGINT);
+    std::_Exit(128 + signal);
 }
 
 #endif

@@ -27,6 +27,12 @@ bool isTerminal(std::FILE* stream) {
 #endif
 }
 
+void showUtf8OnTheConsole() {
+#if defined(_WIN32)
+    SetConsoleOutputCP(CP_UTF8);
+#endif
+}
+
 bool standardInputIsTerminal() {
     return isTerminal(stdin);
 }

@@ -7,6 +7,9 @@
 #include <csignal>
 #include <stdexcept>
 
+#include "console/crash_handler_code.h"
+#include "console/leftover_file.h"
+
 namespace nimbrel_sim {
 
 namespace {
@@ -18,7 +21,7 @@ struct termios foundMode {};
 volatile std::sig_atomic_t continuedSinceAsked = 0;
 volatile std::sig_atomic_t resizedSinceAsked = 0;
 
-void setMode(const struct termios& mode) {
+NIMBREL_CRASH_HANDLER_CODE void setMode(const struct termios& mode) {
     while (tcsetattr(keptTerminal, TCSANOW, &mode) == -1 && errno == EINTR) {
     }
 }
@@ -105,10 +108,16 @@ TerminalKeeper::~TerminalKeeper() {
 // it would have without the keeper, with the same status.
 void TerminalKeeper::endOnSignal(int signal) {
     putTheTerminalBack();
+    LeftoverFile::removeNow();
     handleWith(signal, SIG_DFL);
     // In a handler of this signal, blocked until the handler returns, and
     // then delivered.
     raise(signal);
+}
+
+NIMBREL_CRASH_HANDLER_CODE void TerminalKeeper::putBack() {
+    if (keptTerminal != -1)
+        setMode(foundMode);
 }
 
 bool TerminalKeeper::takeContinued() {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "module_loader/module_library.h"
 #include "script/closest_name.h"
 #include "text/quoting.h"
 
@@ -57,9 +58,12 @@ const std::string helpText =
     "Exit status: 0 when every script ran and every expect held, 1 at the first\n"
     "expect that fails, 2 for a usage error, a file that cannot be read or\n"
     "written, a bad script line, a module the host refuses, or a call of the\n"
-    "module's that a real host would punish. At the prompt a mistake is reported\n"
-    "and the session goes on: it ends with 0, or with 2 when such a call of the\n"
-    "module's ended it.\n";
+    "module's that a real host would punish, 3 when the module crashed the\n"
+    "program (its code, or the system loader on its file), named in one line.\n"
+    "At the prompt a mistake is reported and the session goes on: it ends with 0,\n"
+    "or with 2 when such a call of the module's ended it. Outside the prompt,\n"
+    "Ctrl-C, SIGTERM and SIGHUP stop the run, write the timeline of what ran,\n"
+    "and end the program by their signal (130, 143, 129 in a shell).\n";
 
 namespace {
 
@@ -112,13 +116,14 @@ std::string howToMakeAPng(const std::filesystem::path& asked) {
     std::filesystem::path svg = asked;
     std::filesystem::path png = asked;
     // x.svg.png was the SVG's name with .png added.
-    svg.replace_extension(endsIn(asked.stem().string(), ".svg") ? "" : ".svg");
-    if (!endsIn(asked.string(), ".png"))
+    using module_loader::pathText;
+    svg.replace_extension(endsIn(pathText(asked.stem()), ".svg") ? "" : ".svg");
+    if (!endsIn(pathText(asked), ".png"))
         png.replace_extension(".png");
-    if (!plainInAShell(svg.string()) || !plainInAShell(png.string()))
+    if (!plainInAShell(pathText(svg)) || !plainInAShell(pathText(png)))
         return "; a PNG is made from the SVG with rsvg-convert FILE.svg -o FILE.png";
-    return "; write " + svg.string() + ", and make a PNG from it with rsvg-convert " +
-           svg.string() + " -o " + png.string();
+    return "; write " + pathText(svg) + ", and make a PNG from it with rsvg-convert " +
+           pathText(svg) + " -o " + pathText(png);
 }
 
 // The value of `option` among `choices`, each named by `nameOf`.
@@ -156,9 +161,9 @@ struct OptionArgument {
 void applyOption(Options& options, const OptionArgument& option) {
     const std::string& name = option.name;
     if (name == "--module") {
-        options.module = option.value();
+        options.module = module_loader::pathFromText(option.value());
     } else if (name == "--timeline") {
-        options.timeline = option.value();
+        options.timeline = module_loader::pathFromText(option.value());
     } else if (name == "--trace" && option.bare()) {
         options.trace = true;
     } else if (name == "--events" && option.bare()) {
@@ -196,7 +201,7 @@ void checkPaths(const Options& options) {
     // another kind would mislead whoever opens it. The name is shown whole,
     // as the names to write instead are: a path cut short names no file.
     if (options.timeline && !endsIn(options.timeline->string(), ".svg")) {
-        const std::string asked = options.timeline->string();
+        const std::string asked = module_loader::pathText(*options.timeline);
         throw OptionValueError(
             "the timeline is an SVG picture: its file name must end in .svg, not " +
             quote(asked, asked.size()) + howToMakeAPng(*options.timeline));

@@ -14,6 +14,7 @@
 #include "console/interrupt_catcher.h"
 #include "console/messages.h"
 #include "console/run_progress.h"
+#include "module_loader/module_library.h"
 #include "script/closest_name.h"
 #include "script/errors.h"
 #include "script/named_rows.h"
@@ -79,7 +80,7 @@ void load(const Arguments& args) {
     args.expectCount(0, 1);
     std::optional<std::filesystem::path> path;
     if (args.count() == 1)
-        path = std::filesystem::path(std::string(args[0]));
+        path = module_loader::pathFromText(args[0]);
     args.site.session.load(path);
     args.mark("load");
 }

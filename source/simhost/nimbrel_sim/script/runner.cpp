@@ -254,6 +254,7 @@ ScriptOutcome runScript(const ScriptInput& input, const RunSettings& settings, s
     ScriptOutcome outcome;
     const Messages messages(out, err, std::move(messageColumns));
     Session session(settings.module);
+    session.flushBeforeModuleCalls(out);
     session.world().setHostBehaviour(settings.hostBehaviour);
     TimelineRecorder* const timeline = startObserving(session, settings, input.name, out);
     LinePlayer player{input,         session, out, messages, progressTerminalFor(input, settings),

@@ -1,8 +1,10 @@
 // The host's side of the module boundary: open, check, load, release, unload.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -31,6 +33,18 @@ std::string quotedModuleText(std::string_view text);
 // The class a module's descriptor must name: the host reads the object it
 // makes as one.
 inline constexpr const char* hostedClassName = "NimbrelPlugin";
+
+// The longest text the host reads from a module's descriptor, in bytes,
+// before its end.
+inline constexpr std::size_t moduleTextBound = 256;
+
+// A text that `library`'s descriptor points to, read only inside the
+// module's image and to its end within moduleTextBound bytes; nothing for a
+// null. Throws HostError, naming the text as `what` ("version"), when the
+// text lies outside the image or has no end within the bound: the pointer of
+// a damaged file may lead anywhere.
+std::optional<std::string_view> moduleText(const module_loader::ModuleLibrary& library,
+                                           const char* text, std::string_view what);
 
 // A plug-in module file, driven through its exported entry points the way the
 // game's host drives one:
@@ -75,6 +89,7 @@ public:
     // The open module's file and descriptor; only while a module is open.
     const std::filesystem::path& path() const { return library_->path(); }
     const BakkesMod::Plugin::PluginDescriptor& descriptor() const { return *descriptor_; }
+    const module_loader::ModuleLibrary& library() const { return *library_; }
     // Who owns, in the world, what the open module registers: whoever calls
     // into the module other than through this host does so under this owner.
     sim::OwnerId owner() const { return owner_; }

@@ -10,6 +10,7 @@ enum ExitStatus : int {
     ranToTheEnd = 0,
     expectationFailed = 1,
     rejected = 2,  // usage, an unreadable script, a bad line, or a module the host refuses
+    crashedInTheModule = 3,  // a crash while the module's code or the system loader ran
 };
 
 // A line the program cannot run: an unknown command or bad arguments.

@@ -29,8 +29,8 @@ struct RunSettings {
 struct ScriptOutcome {
     int status = 0;                       // an ExitStatus
     std::optional<RecordedRun> timeline;  // when recordTimeline is set
-    // An interrupt ended the script, which no person typed: the program is
-    // to end as the interrupt ends a program.
+    // An interrupt (Ctrl-C, SIGTERM, SIGHUP) ended the script, which no
+    // person typed: the program is to end as the signal ends a program.
     bool interrupted = false;
 };
 

@@ -32,11 +32,17 @@ public:
     sim::World& world() { return world_; }
     const sim::World& world() const { return world_; }
 
+    // What the session writes goes to `out`, which is flushed before each
+    // call into the module at load, release and unload, and before the
+    // session ends: a crash there (see CrashReport) leaves all that was
+    // written before it.
+    void flushBeforeModuleCalls(std::ostream& out) { output_ = &out; }
+
     // Opens the module unless one is open (refusing another file while one
     // is), then loads a plug-in object from it.
     void load(const std::optional<std::filesystem::path>& path);
-    void release() { module_.release(); }
-    void unload() { module_.unload(); }
+    void release();
+    void unload();
 
     bool libraryOpen() const { return module_.isOpen(); }
     bool holdsPlugin() const { return module_.plugin() != nullptr; }
@@ -75,6 +81,7 @@ private:
     module_host::ModuleHost module_;
     std::unique_ptr<ChangeDetector> detector_;  // from the first observer on
     std::vector<std::unique_ptr<SessionObserver>> observers_;
+    std::ostream* output_ = nullptr;
 };
 
 }  // namespace nimbrel_sim

@@ -30,16 +30,21 @@ public:
     static bool takeContinued();
     static bool takeResized();
 
-    // Puts the kept terminal, if any, back and ends the program by the
-    // signal's own action, with the status it would have had without the
-    // keeper. In a handler of that signal, the program ends as the handler
-    // returns.
+    // Puts the kept terminal, if any, back, removes the program's leftover
+    // file (LeftoverFile), and ends the program by the signal's own action,
+    // with the status it would have had without the keeper. In a handler of
+    // that signal, the program ends as the handler returns.
     static void endOnSignal(int signal);
+    // Puts the kept terminal, if any, back in the mode it was found in; safe
+    // in a signal handler, for one that ends the program its own way.
+    static void putBack();
 
 private:
     // The signals the keeper handles, and the handlers they had before.
-    static constexpr std::array<int, 7> handled{SIGHUP,  SIGQUIT, SIGTERM, SIGPIPE,
-                                                SIGABRT, SIGTSTP, SIGWINCH};
+    // SIGABRT, a crash's signal, is nimbrel-sim's crash report's, which puts the
+    // terminal back too (putBack).
+    static constexpr std::array<int, 6> handled{SIGHUP,  SIGQUIT, SIGTERM,
+                                                SIGPIPE, SIGTSTP, SIGWINCH};
     std::array<struct sigaction, handled.size()> previous_{};
     bool keeping_ = false;
 };
