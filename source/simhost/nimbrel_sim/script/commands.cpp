@@ -484,17 +484,11 @@ std::size_t textFrom(const Command& command, const std::vector<Word>& words) {
 }  // namespace
 
 std::vector<std::string> commandNames() {
-    std::vector<std::string> names;
-    for (const Command& command : commands)
-        names.emplace_back(command.name);
-    return names;
+    return namesOf(commands);
 }
 
 std::vector<std::string> expectationNames() {
-    std::vector<std::string> names;
-    for (const Subcommand& expectation : expectations)
-        names.emplace_back(expectation.name);
-    return names;
+    return namesOf(expectations);
 }
 
 RunInterrupted::RunInterrupted(sim::Micros reached, sim::Micros wanted)

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "script/errors.h"
 #include "text/quoting.h"
@@ -58,6 +59,16 @@ struct BuiltText {
 };
 
 inline constexpr auto byName = [](const auto& row) { return nameOf(row); };
+
+// The names of `rows`, in their order.
+template <class Rows>
+std::vector<std::string> namesOf(const Rows& rows) {
+    std::vector<std::string> names;
+    names.reserve(std::size(rows));
+    for (const auto& row : rows)
+        names.emplace_back(nameOf(row));
+    return names;
+}
 
 // The row of `rows` that `name` names; null for none.
 template <class Rows>
