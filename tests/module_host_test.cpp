@@ -309,7 +309,7 @@ std::string refusalOfACopy(const std::filesystem::path& module, const std::strin
     std::filesystem::create_directories(folder);
     const std::filesystem::path file = folder / module.filename();
     std::ofstream(file, std::ios::binary) << bytes;
-    const std::string refusal = refusalOf(file);
+    std::string refusal = refusalOf(file);
     EXPECT_FALSE(ModuleLibrary::isLoaded(file));
     std::filesystem::remove_all(folder);
     return refusal;
