@@ -25,12 +25,30 @@
 #include "support/host_checks.h"
 #include "support/test_names.h"
 
+#if defined(_WIN32)
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
 using BakkesMod::Plugin::CreatePluginFn;
 using BakkesMod::Plugin::ReleasePluginFn;
 using module_loader::asFunction;
 using module_loader::ModuleLibrary;
 
 namespace {
+
+// A folder named NAME in the temporary folder, this process's own: two runs
+// of these tests at once (two checkouts on one machine) never share one.
+std::filesystem::path scratchFolder(const std::string& name) {
+#if defined(_WIN32)
+    const int process = _getpid();
+#else
+    const pid_t process = getpid();
+#endif
+    return std::filesystem::temp_directory_path() /
+           ("nimbrel-" + name + "-" + std::to_string(process));
+}
 
 // A module that writes down every call the host makes into it
 // (scenarios/modules/call_order_module.cpp).
@@ -251,8 +269,8 @@ class HostNamesAnUnopenableFile : public ::testing::TestWithParam<Unopenable> {}
 // The host names the file; the platform's reason, which may start with the
 // path or leave a place for it, must not name it again.
 TEST_P(HostNamesAnUnopenableFile, OnceAndWithoutAPlaceHolder) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                         ("nimbrel-unopenable-" + std::string(GetParam().name));
+    const std::filesystem::path folder =
+        scratchFolder("unopenable-" + std::string(GetParam().name));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::filesystem::path file = folder / "unopenable-module.dll";
@@ -303,8 +321,7 @@ std::string refusalOfACopy(const std::filesystem::path& module, const std::strin
     std::ifstream original(module, std::ios::binary);
     std::string bytes{std::istreambuf_iterator<char>(original), std::istreambuf_iterator<char>()};
     damage(bytes);
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("nimbrel-damaged-" + name);
+    const std::filesystem::path folder = scratchFolder("damaged-" + name);
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::filesystem::path file = folder / module.filename();
