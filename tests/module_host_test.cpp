@@ -25,12 +25,30 @@
 #include "support/host_checks.h"
 #include "support/test_names.h"
 
+#if defined(_WIN32)
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
 using BakkesMod::Plugin::CreatePluginFn;
 using BakkesMod::Plugin::ReleasePluginFn;
 using module_loader::asFunction;
 using module_loader::ModuleLibrary;
 
 namespace {
+
+// A folder named NAME in the temporary folder, this process's own: two runs
+// of these tests at once (two checkouts on one machine) never share one.
+std::filesystem::path scratchFolder(const std::string& name) {
+#if defined(_WIN32)
+    const int process = _getpid();
+#else
+    const pid_t process = getpid();
+#endif
+    return std::filesystem::temp_directory_path() /
+           ("nimbrel-" + name + "-" + std::to_string(process));
+}
 
 // A module that writes down every call the host makes into it
 // (scenarios/modules/call_order_module.cpp).
@@ -135,6 +153,43 @@ INSTANTIATE_TEST_SUITE_P(EitherFirst, TwoModulesAtOnce, ::testing::Bool(),
                              return info.param ? "NimbrelFirst" : "RecordingModuleFirst";
                          });
 
+// A module's text in a message: any byte may come, and the cut counts the
+// module's bytes, not the escapes they become. The lengths around the cut
+// itself, through a whole refusal, are module.class_name_of_*_bytes.
+struct Quoting {
+    const char* name;
+    std::string text;
+    std::string quoted;
+};
+
+void PrintTo(const Quoting& quoting, std::ostream* out) {
+    *out << quoting.name;
+}
+
+std::string repeated(std::string_view part, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i)
+        text += part;
+    return text;
+}
+
+const Quoting quotings[] = {
+    {"Empty", "", R"("")"},
+    {"PrintableAsItIs", " NimbrelPlugin~", R"(" NimbrelPlugin~")"},
+    {"QuoteAndBackslash", R"(a"b\c)", R"("a\x22b\x5cc")"},
+    {"ControlAndOtherBytes", std::string("\x1f\x7f\x80\xff\0", 5), R"("\x1f\x7f\x80\xff\x00")"},
+    {"SixtyFourEscapedBytesWhole", std::string(64, '\x01'), "\"" + repeated(R"(\x01)", 64) + "\""},
+    {"SixtyFiveEscapedBytesCut", std::string(65, '\x01'), "\"" + repeated(R"(\x01)", 64) + "\"..."},
+};
+
+class ModuleTextQuoted : public ::testing::TestWithParam<Quoting> {};
+
+TEST_P(ModuleTextQuoted, EscapingEachByteThatIsNotPrintableAscii) {
+    EXPECT_EQ(module_host::quotedModuleText(GetParam().text), GetParam().quoted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ModuleTextQuoted, ::testing::ValuesIn(quotings), PrintedName{});
+
 // The message of the HostError that opening `path` with `host` throws; empty
 // when it throws none.
 std::string refusalOf(module_host::ModuleHost& host, const std::filesystem::path& path) {
@@ -161,15 +216,24 @@ std::size_t occurrences(std::string_view text, std::string_view part) {
 }
 
 // A module built against a later SDK, whose onLoad calls what this host's SDK
-// lacks (scenarios/modules/later_sdk_call_module.cpp): refused before any of
-// its code runs, naming the call, and not left loaded.
+// lacks (scenarios/modules/later_sdk_call_module.cpp). Its import table lists
+// a library of its own, which the host has not loaded, before the SDK's.
+std::filesystem::path laterSdkModulePath() {
+    return module_loader::programDirectory() / NIMBREL_LATER_SDK_MODULE_FILE_NAME;
+}
+
+#if defined(_WIN32)
+constexpr const char* lackedImport = "pluginsdk.dll lacks the import _Z20sdkCallThisHostLacksv";
+#else
+constexpr const char* lackedImport = "undefined symbol: _Z20sdkCallThisHostLacksv";
+#endif
+
+// Refused before any of its code runs, naming the call, and not left loaded.
 TEST(HostRefuses, AModuleThatImportsWhatTheSdkLacksNamingTheImport) {
-    const std::filesystem::path later =
-        module_loader::programDirectory() / NIMBREL_LATER_SDK_MODULE_FILE_NAME;
-    const std::string refusal = refusalOf(later);
+    const std::string refusal = refusalOf(laterSdkModulePath());
     EXPECT_NE(refusal.find("cannot load the module"), std::string::npos) << refusal;
-    EXPECT_NE(refusal.find("_Z20sdkCallThisHostLacksv"), std::string::npos) << refusal;
-    EXPECT_FALSE(ModuleLibrary::isLoaded(later));
+    EXPECT_NE(refusal.find(lackedImport), std::string::npos) << refusal;
+    EXPECT_FALSE(ModuleLibrary::isLoaded(laterSdkModulePath()));
 }
 
 // Another module while one is open, its object held and its timer pending:
@@ -205,8 +269,8 @@ class HostNamesAnUnopenableFile : public ::testing::TestWithParam<Unopenable> {}
 // The host names the file; the platform's reason, which may start with the
 // path or leave a place for it, must not name it again.
 TEST_P(HostNamesAnUnopenableFile, OnceAndWithoutAPlaceHolder) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                         ("nimbrel-unopenable-" + std::string(GetParam().name));
+    const std::filesystem::path folder =
+        scratchFolder("unopenable-" + std::string(GetParam().name));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::filesystem::path file = folder / "unopenable-module.dll";
@@ -250,6 +314,24 @@ void setNumber(std::string& bytes, std::uint64_t at, std::size_t size, std::uint
         bytes.at(at + index) = static_cast<char>(value & 0xff);
 }
 
+// What the host says of a copy of `module` that `damage` changed, in a folder
+// of its own, which goes again: nothing of the copy may stay loaded.
+std::string refusalOfACopy(const std::filesystem::path& module, const std::string& name,
+                           void (*damage)(std::string& bytes)) {
+    std::ifstream original(module, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(original), std::istreambuf_iterator<char>()};
+    damage(bytes);
+    const std::filesystem::path folder = scratchFolder("damaged-" + name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / module.filename();
+    std::ofstream(file, std::ios::binary) << bytes;
+    std::string refusal = refusalOf(file);
+    EXPECT_FALSE(ModuleLibrary::isLoaded(file));
+    std::filesystem::remove_all(folder);
+    return refusal;
+}
+
 #if defined(_WIN32)
 
 // Where in the file the image's `rva` is, by the table of sections.
@@ -283,6 +365,22 @@ const Damage damages[] = {
      },
      "its table of imports points outside its image for the name of import 0 from "},
 };
+
+// Without lookup tables, as some linkers write an import table, the names
+// stand in the address tables until the loader binds them: the host reads
+// them there. The later SDK's module with every lookup table taken out.
+TEST(HostRefuses, AModuleWithoutLookupTablesNamingTheImportTheSdkLacks) {
+    const std::string refusal =
+        refusalOfACopy(laterSdkModulePath(), "NoLookupTables", [](std::string& bytes) {
+            const std::uint64_t optional = numberAt(bytes, 0x3c, 4) + 24;
+            constexpr std::uint64_t descriptorSize = 20;
+            constexpr std::uint64_t nameField = 12;
+            for (std::uint64_t descriptor = fileOffsetOf(bytes, numberAt(bytes, optional + 120, 4));
+                 numberAt(bytes, descriptor + nameField, 4) != 0; descriptor += descriptorSize)
+                setNumber(bytes, descriptor, 4, 0);
+        });
+    EXPECT_NE(refusal.find(lackedImport), std::string::npos) << refusal;
+}
 
 #else
 
@@ -353,21 +451,11 @@ const Damage damages[] = {
 class HostRefusesADamagedFile : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(HostRefusesADamagedFile, SayingWhatIsWrongBeforeTheLoaderSeesIt) {
-    std::ifstream built(builtModulePath(), std::ios::binary);
-    std::string bytes{std::istreambuf_iterator<char>(built), std::istreambuf_iterator<char>()};
-    ASSERT_GT(bytes.size(), 65536u);
-    GetParam().damage(bytes);
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                         ("nimbrel-damaged-" + std::string(GetParam().name));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path file = folder / builtModulePath().filename();
-    std::ofstream(file, std::ios::binary) << bytes;
-    const std::string refusal = refusalOf(file);
+    ASSERT_GT(std::filesystem::file_size(builtModulePath()), 65536u);
+    const std::string refusal =
+        refusalOfACopy(builtModulePath(), GetParam().name, GetParam().damage);
     EXPECT_NE(refusal.find("cannot load the module "), std::string::npos) << refusal;
     EXPECT_NE(refusal.find(GetParam().reason), std::string::npos) << refusal;
-    EXPECT_FALSE(ModuleLibrary::isLoaded(file));
-    std::filesystem::remove_all(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostRefusesADamagedFile, ::testing::ValuesIn(damages),
