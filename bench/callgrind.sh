@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Counts, with callgrind, the instructions of the plug-in's hiding pass and
-# tick against their SDK floors in nimbrel-bench, and of each pass how many
+# Counts, with callgrind, the instructions of the plug-in's hiding pass, its
+# restore pass and its tick against their SDK floors in nimbrel-bench, and of each pass how many
 # are its own code and how many the SDK's. Instruction counts do not
 # move from run to run as times do.
 #
@@ -70,12 +70,16 @@ per_call() {
 
 pass_function='NimbrelPlugin::applyBoostVisibility()'
 floor_function='nimbrel::bench::sdkFloorPass(GameWrapper&, float, float)'
+restore_function='NimbrelPlugin::unhideAllCars()'
+restore_floor_function='nimbrel::bench::sdkFloorRestore(GameWrapper&)'
 tick_callback='WhileAlive<NimbrelPlugin::scheduleTick(float)::{lambda(GameWrapper*)#1}> >::_M_invoke'
 floor_callback='nimbrel::bench::FloorTicker::tick()::{lambda(GameWrapper*)#1}>::_M_invoke'
 
 for cars in 8 1024; do
     collect "pass$cars" "HidingPass/$cars" "$pass_function"
     collect "floor$cars" "SdkFloor/$cars" "nimbrel::bench::sdkFloorPass*"
+    collect "restore$cars" "RestorePass/$cars" "$restore_function"
+    collect "restorefloor$cars" "RestoreFloor/$cars" "nimbrel::bench::sdkFloorRestore*"
 done
 collect tick "Tick/8" "*$tick_callback*"
 collect tickfloor "TickFloor/8" "*$floor_callback*"
@@ -100,6 +104,10 @@ row "HidingPass, own code only" pass8 pass1024 "$pass_function" own
 row "SdkFloor, own code only" floor8 floor1024 "$floor_function" own
 row "HidingPass, the SDK's share" pass8 pass1024 "$pass_function" sdk
 row "SdkFloor, the SDK's share" floor8 floor1024 "$floor_function" sdk
+row "RestorePass, SDK included" restore8 restore1024 "$restore_function" inclusive
+row "RestoreFloor, SDK included" restorefloor8 restorefloor1024 "$restore_floor_function" inclusive
+row "RestorePass, own code only" restore8 restore1024 "$restore_function" own
+row "RestoreFloor, own code only" restorefloor8 restorefloor1024 "$restore_floor_function" own
 echo
 echo "| timer callback, 8 cars       | per tick   |"
 echo "|------------------------------|-----------:|"

@@ -1,5 +1,6 @@
-// The hiding pass over N cars against its floor, the same SDK calls written
-// out by hand. Both report the SDK calls they make per pass, which must agree.
+// The hiding pass and the restore pass over N cars against their floors, the
+// same SDK calls written out by hand. Each reports the SDK calls it makes per
+// pass, which must agree with its floor's.
 
 #include <benchmark/benchmark.h>
 
@@ -53,7 +54,26 @@ void SdkFloor(benchmark::State& state) {
                 [&game, range] { nimbrel::bench::sdkFloorPass(game, range.lower, range.upper); });
 }
 
+// The pass that shows every car, which the tick after switching off runs:
+// the plug-in's cars are hidden first, though the pass writes both flags of
+// every car whatever they were.
+void RestorePass(benchmark::State& state) {
+    OfflineMatch match(static_cast<int>(state.range(0)));
+    NimbrelPlugin& plugin = match.plugin;
+    plugin.applyBoostVisibility();
+    measurePass(state, match.world, [&plugin] { plugin.unhideAllCars(); });
+}
+
+void RestoreFloor(benchmark::State& state) {
+    OfflineMatch match(static_cast<int>(state.range(0)));
+    match.plugin.applyBoostVisibility();
+    GameWrapper& game = *match.world.gameWrapper();
+    measurePass(state, match.world, [&game] { nimbrel::bench::sdkFloorRestore(game); });
+}
+
 BENCHMARK(HidingPass)->Arg(1)->Arg(8)->Arg(64)->Arg(1024);
 BENCHMARK(SdkFloor)->Arg(1)->Arg(8)->Arg(64)->Arg(1024);
+BENCHMARK(RestorePass)->Arg(8)->Arg(1024);
+BENCHMARK(RestoreFloor)->Arg(8)->Arg(1024);
 
 }  // namespace

@@ -28,6 +28,23 @@ void sdkFloorPass(GameWrapper& game, float lower, float upper) {
     }
 }
 
+void sdkFloorRestore(GameWrapper& game) {
+    if (!game.IsInGame() || game.IsInOnlineGame() || game.IsInFreeplay() ||
+        game.IsInCustomTraining())
+        return;
+    ServerWrapper server = game.GetGameEventAsServer();
+    if (!server)
+        return;
+    ArrayWrapper<CarWrapper> cars = server.GetCars();
+    for (std::int32_t index = 0; index < cars.Count(); ++index) {
+        CarWrapper car = cars.Get(index);
+        if (!car)
+            continue;
+        car.SetHidden2(0);
+        car.SetbHiddenSelf(0);
+    }
+}
+
 void FloorTicker::tick() {
     const bool offline = game_.IsInGame() && !game_.IsInOnlineGame() && !game_.IsInFreeplay() &&
                          !game_.IsInCustomTraining();

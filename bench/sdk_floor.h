@@ -14,6 +14,12 @@ namespace nimbrel::bench {
 // function alone.
 void sdkFloorPass(GameWrapper& game, float lower, float upper);
 
+// The restore pass written out the same way: the four questions that tell an
+// offline match, then the event, its car list, the count before each index,
+// Get, the car's truth test and both setters at 0. The boost component is
+// never asked for.
+void sdkFloorRestore(GameWrapper& game);
+
 // A tick written out the same way: the four questions that tell an offline
 // match, the floor pass inside one, and SetTimeout of the next tick with the
 // plug-in's delays. Its callback holds only a pointer, the least a callback

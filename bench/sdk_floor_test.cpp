@@ -18,6 +18,7 @@ namespace {
 
 using nimbrel::bench::FloorTicker;
 using nimbrel::bench::sdkFloorPass;
+using nimbrel::bench::sdkFloorRestore;
 
 class SdkFloorTest : public PluginFixture {
 protected:
@@ -84,6 +85,32 @@ TEST_F(SdkFloorTest, PassWithoutAnEventMakesThePluginsCalls) {
 class SdkFloorTickTest : public SdkFloorTest,
                          public ::testing::WithParamInterface<sim::GameKind> {};
 
+// The restore pass asks its own questions of the context, and touches no car
+// outside an offline match.
+class SdkFloorRestoreTest : public SdkFloorTest,
+                            public ::testing::WithParamInterface<sim::GameKind> {};
+
+TEST_P(SdkFloorRestoreTest, RestoreMakesThePluginsCallsAndLeavesTheSameFlags) {
+    mixedOfflineMatch();
+    world.setGameKind(GetParam());
+
+    const Run restore = run([&] { plugin.unhideAllCars(); });
+    const Run floor = run([&] { sdkFloorRestore(*world.gameWrapper()); });
+
+    EXPECT_EQ(floor.trace, restore.trace);
+    EXPECT_EQ(floor.flags, restore.flags);
+}
+
+TEST_F(SdkFloorTest, RestoreWithoutAnEventMakesThePluginsCalls) {
+    mixedOfflineMatch();
+    world.setEventPresent(false);
+
+    const Run restore = run([&] { plugin.unhideAllCars(); });
+    const Run floor = run([&] { sdkFloorRestore(*world.gameWrapper()); });
+
+    EXPECT_EQ(floor.trace, restore.trace);
+}
+
 TEST_P(SdkFloorTickTest, TickMakesThePluginsCallsWithItsDelays) {
     mixedOfflineMatch();
     world.setGameKind(GetParam());
@@ -97,9 +124,11 @@ TEST_P(SdkFloorTickTest, TickMakesThePluginsCallsWithItsDelays) {
     EXPECT_EQ(floor.flags, tick.flags);
 }
 
-INSTANTIATE_TEST_SUITE_P(InAndOutOfAnOfflineMatch, SdkFloorTickTest,
-                         ::testing::Values(sim::GameKind::OfflineMatch, sim::GameKind::Freeplay,
-                                           sim::GameKind::None),
+const auto inAndOutOfAnOfflineMatch =
+    ::testing::Values(sim::GameKind::OfflineMatch, sim::GameKind::Freeplay, sim::GameKind::None);
+INSTANTIATE_TEST_SUITE_P(InAndOutOfAnOfflineMatch, SdkFloorRestoreTest, inAndOutOfAnOfflineMatch,
+                         PrintedName());
+INSTANTIATE_TEST_SUITE_P(InAndOutOfAnOfflineMatch, SdkFloorTickTest, inAndOutOfAnOfflineMatch,
                          PrintedName());
 
 }  // namespace

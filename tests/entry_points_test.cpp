@@ -82,16 +82,12 @@ TEST_F(EntryPoints, ReleasingTheLastReferenceDestroysANimbrelPluginAndItsHandles
     std::vector<std::string> released;
     {
         NimbrelPlugin& plugin = object(getPlugin());
-        plugin.hostCvarManager = {new CVarManagerWrapper(reinterpret_cast<std::uintptr_t>(&world)),
-                                  [&](CVarManagerWrapper* manager) {
-                                      released.push_back("cvar manager");
-                                      delete manager;
-                                  }};
-        plugin.hostGameWrapper = {new GameWrapper(reinterpret_cast<std::uintptr_t>(&world)),
-                                  [&](GameWrapper* game) {
-                                      released.push_back("game wrapper");
-                                      delete game;
-                                  }};
+        // The world's own handles, each under a count of its own, whose end
+        // the test sees; the world still owns the handles themselves.
+        plugin.hostCvarManager = {world.cvarManager().get(),
+                                  [&](CVarManagerWrapper*) { released.push_back("cvar manager"); }};
+        plugin.hostGameWrapper = {world.gameWrapper().get(),
+                                  [&](GameWrapper*) { released.push_back("game wrapper"); }};
         plugin.setEnabled(true);
         ASSERT_EQ(world.pendingTimers(), 1u);
     }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
+#include "support/game_kinds.h"
 #include "support/plugin_fixture.h"
 #include "support/test_names.h"
 
@@ -141,10 +144,15 @@ TEST_P(EnablingOutsideAnOfflineMatch, TicksOnceTouchingNoCarAndWaitsASecond) {
     EXPECT_EQ(world.pendingDueTimes(), std::vector<sim::Micros>{1'000'000});
 }
 
+// Every kind of game but an offline match, in none of which the plug-in
+// touches a car.
+constexpr std::array everyOtherContext{GameKind::None, GameKind::OnlineMatch, GameKind::Freeplay,
+                                       GameKind::CustomTraining};
+static_assert(everyGameKindBut(GameKind::OfflineMatch, everyOtherContext),
+              "a kind of game of sim::gameKinds is missing from everyOtherContext");
+
 INSTANTIATE_TEST_SUITE_P(EveryOtherContext, EnablingOutsideAnOfflineMatch,
-                         ::testing::Values(GameKind::None, GameKind::OnlineMatch,
-                                           GameKind::Freeplay, GameKind::CustomTraining),
-                         PrintedName());
+                         ::testing::ValuesIn(everyOtherContext), PrintedName());
 
 TEST_F(HidingLoop, EnablingInsideAnOfflineMatchHidesBeforeReturningAndWaitsATenth) {
     offlineMatchWithFills({0.8f, 0.5f});

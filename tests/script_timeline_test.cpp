@@ -82,9 +82,9 @@ private:
                                       : plugin->runState == Running ? PluginState::On
                                                                     : PluginState::Stopping;
             snapshot.context.range = plugin->boostRange;
-            snapshot.context.rangeSource = rangeVariableText(world);
+            snapshot.context.rangeVariableText = quotedRangeVariableText(world);
             if (const sim::CVar* text = world.findCvar(rangeVariable))
-                snapshot.context.rangeSourceRead = readsAs(text->value, plugin->boostRange);
+                snapshot.context.rangeVariableTextRead = readsAs(text->value, plugin->boostRange);
         }
         for (int index = 0; index < world.carCount(); ++index) {
             const sim::Car& car = world.car(index);
@@ -134,9 +134,9 @@ RecordedBothWays playWithBothRecorders(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
         const std::vector<Word> words = splitWords(line);
         full.settle(session);
-        CommandContext context{session, out, messages, "random", ""};
+        CommandSite site{session, out, messages, "random", ""};
         try {
-            runCommand(context, line, words);
+            runCommand(site, line, words);
         } catch (const std::exception&) {
             // Refused, as a load twice is: the world is as the command left it.
             continue;

@@ -70,10 +70,10 @@ std::vector<Box> linesOf(const LaneLayout& lane, const SectionLayout& layout, do
     addPath(lines, lane.bandEdges, 0.5);
     addPath(lines, lane.solidLine, 1.1);
     addPath(lines, lane.dottedLine, 1);
-    for (const LaneLayout::OffScaleMark& mark : lane.offScale) {
-        const double markTop = mark.above ? mark.edge : mark.edge - offScaleMarkHeight;
-        lines.push_back({mark.x - offScaleMarkHalfWidth, mark.x + offScaleMarkHalfWidth, markTop,
-                         markTop + offScaleMarkHeight});
+    for (const LaneLayout::OffScaleTick& tick : lane.offScale) {
+        const double tickTop = tick.above ? tick.edge : tick.edge - offScaleTickHeight;
+        lines.push_back({tick.x - offScaleTickHalfWidth, tick.x + offScaleTickHalfWidth, tickTop,
+                         tickTop + offScaleTickHeight});
     }
     for (const SectionLayout::PlacedMark& mark : layout.marks()) {
         const double x = layout.x(mark.at);

@@ -137,9 +137,9 @@ TEST(RecorderTiming, KeepsATextTheRangeWasReadFromApartFromOneNotRead) {
     // The load and the first text at the start, the second a second later.
     ASSERT_EQ(run.context.size(), 2u);
     EXPECT_EQ(run.context[1].at, 1'000'000);
-    EXPECT_EQ(run.context[0].state.rangeSource, run.context[1].state.rangeSource);
-    EXPECT_TRUE(run.context[0].state.rangeSourceRead);
-    EXPECT_FALSE(run.context[1].state.rangeSourceRead);
+    EXPECT_EQ(run.context[0].state.rangeVariableText, run.context[1].state.rangeVariableText);
+    EXPECT_TRUE(run.context[0].state.rangeVariableTextRead);
+    EXPECT_FALSE(run.context[1].state.rangeVariableTextRead);
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
 
+#include "support/game_kinds.h"
 #include "support/plugin_fixture.h"
 #include "support/test_names.h"
 
@@ -220,10 +222,15 @@ TEST_P(RestoreOutsideAnOfflineMatch, TouchesNothing) {
     EXPECT_EQ(countOf(Call::GetGameEventAsServer), 0u);
 }
 
+// Every kind of game but an offline match, in none of which the plug-in
+// touches a car.
+constexpr std::array everyOtherContext{GameKind::None, GameKind::OnlineMatch, GameKind::Freeplay,
+                                       GameKind::CustomTraining};
+static_assert(everyGameKindBut(GameKind::OfflineMatch, everyOtherContext),
+              "a kind of game of sim::gameKinds is missing from everyOtherContext");
+
 INSTANTIATE_TEST_SUITE_P(EveryOtherContext, RestoreOutsideAnOfflineMatch,
-                         ::testing::Values(GameKind::None, GameKind::OnlineMatch,
-                                           GameKind::Freeplay, GameKind::CustomTraining),
-                         PrintedName());
+                         ::testing::ValuesIn(everyOtherContext), PrintedName());
 
 TEST_F(VisibilityPass, EveryWrapperValueOfAPassIsDestroyedExactlyOnce) {
     offlineMatchWithFills({0.9f, 0.1f, 0.5f});

@@ -83,6 +83,33 @@ private:
     Body body_;
 };
 
+// Inlined wherever it is called, by the compilers that can be told so.
+#if __has_cpp_attribute(gnu::always_inline)
+#define NIMBREL_ALWAYS_INLINE [[gnu::always_inline]] inline
+#else
+#define NIMBREL_ALWAYS_INLINE inline
+#endif
+
+// How both visibility passes walk the event's cars: the event first, and no
+// car when there is none; then every index of its car list, the count asked
+// again before each, a null car passed over. `visit` gets each car that is
+// there. Always inlined, so that each pass makes exactly the calls of the
+// loop written out in it, as bench/sdk_floor.cpp writes both: g++ keeps the
+// walk out of line once tick inlines the hiding pass, which adds a call to
+// every tick.
+template <class Visit>
+NIMBREL_ALWAYS_INLINE void forEachCar(GameWrapper& game, Visit visit) {
+    ServerWrapper server = game.GetGameEventAsServer();
+    if (!server)
+        return;
+    ArrayWrapper<CarWrapper> cars = server.GetCars();
+    for (std::int32_t index = 0; index < cars.Count(); ++index) {
+        CarWrapper car = cars.Get(index);
+        if (car)
+            visit(car);
+    }
+}
+
 // Percent digits to a fraction of a full tank; empty when the number does not
 // fit a 32-bit signed integer.
 std::optional<float> percentToFraction(const std::ssub_match& digits) {
@@ -195,39 +222,25 @@ bool NimbrelPlugin::isInOfflineMatch() {
 }
 
 void NimbrelPlugin::applyBoostVisibility() {
-    ServerWrapper server = hostGameWrapper->GetGameEventAsServer();
-    if (!server)
-        return;
-    ArrayWrapper<CarWrapper> cars = server.GetCars();
-    for (std::int32_t index = 0; index < cars.Count(); ++index) {
-        CarWrapper car = cars.Get(index);
-        if (!car)
-            continue;
+    forEachCar(*hostGameWrapper, [this](CarWrapper& car) {
         BoostWrapper boost = car.GetBoostComponent();
         if (!boost)
-            continue;
+            return;  // the car's flags stay as they are
         const float fill = boost.GetPercentBoostFull();
         // A NaN fill fails both comparisons and counts as outside.
         const std::uint32_t hidden = boostRange.lower <= fill && fill <= boostRange.upper ? 1 : 0;
         car.SetHidden2(hidden);
         car.SetbHiddenSelf(hidden);
-    }
+    });
 }
 
 void NimbrelPlugin::unhideAllCars() {
     if (!isInOfflineMatch())
         return;
-    ServerWrapper server = hostGameWrapper->GetGameEventAsServer();
-    if (!server)
-        return;
-    ArrayWrapper<CarWrapper> cars = server.GetCars();
-    for (std::int32_t index = 0; index < cars.Count(); ++index) {
-        CarWrapper car = cars.Get(index);
-        if (!car)
-            continue;
+    forEachCar(*hostGameWrapper, [](CarWrapper& car) {
         car.SetHidden2(0);
         car.SetbHiddenSelf(0);
-    }
+    });
 }
 
 // --- Range parser ---

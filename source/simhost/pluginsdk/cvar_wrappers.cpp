@@ -6,10 +6,10 @@
 
 using sim::Call;
 using sim::CVar;
-using sim::World;
+using sim::WorldState;
 using namespace sim::detail;
 
-// --- CVarManagerWrapper: the address is the world that made it. ---
+// --- CVarManagerWrapper: the address is the state of the world that made it. ---
 
 CVarManagerWrapper::CVarManagerWrapper(std::uintptr_t address) : memory_address(address) {}
 CVarManagerWrapper::~CVarManagerWrapper() {}
@@ -17,8 +17,8 @@ CVarManagerWrapper::~CVarManagerWrapper() {}
 CVarWrapper CVarManagerWrapper::registerCvar(std::string name, std::string defaultValue,
                                              std::string description, bool searchable, bool hasMin,
                                              float min, bool hasMax, float max, bool saveToConfig) {
-    auto& world =
-        objectOrFault<World>(memory_address, Call::RegisterCvar, "null console-variable manager");
+    auto& world = objectOrFault<WorldState>(memory_address, Call::RegisterCvar,
+                                            "null console-variable manager");
     record(Call::RegisterCvar, {}, 0.0, name);
     CVar& cvar = world.registerCvar(name, {std::move(defaultValue), std::move(description),
                                            searchable, hasMin, min, hasMax, max, saveToConfig});

@@ -10,10 +10,11 @@
 using sim::Call;
 using sim::GameKind;
 using sim::World;
+using sim::WorldState;
 using namespace sim::detail;
 
-// The address is the world that made this wrapper; the host keeps the two
-// alive together.
+// The address is the state of the world that made this wrapper; the host keeps
+// the two alive together.
 
 GameWrapper::GameWrapper(std::uintptr_t address) : memory_address(address) {}
 GameWrapper::~GameWrapper() {}
@@ -22,7 +23,7 @@ namespace {
 constexpr std::string_view nullGame = "null game wrapper";
 
 bool answer(std::uintptr_t address, Call question, bool (*test)(GameKind)) {
-    const bool result = test(objectOrFault<World>(address, question, nullGame).gameKind());
+    const bool result = test(objectOrFault<WorldState>(address, question, nullGame).gameKind);
     record(question, {}, result ? 1.0 : 0.0);
     return result;
 }
@@ -48,14 +49,14 @@ bool GameWrapper::IsInCustomTraining() const {
 }
 
 ServerWrapper GameWrapper::GetGameEventAsServer() const {
-    auto& world = objectOrFault<World>(memory_address, Call::GetGameEventAsServer, nullGame);
-    const bool present = world.eventPresent();
+    auto& world = objectOrFault<WorldState>(memory_address, Call::GetGameEventAsServer, nullGame);
+    const bool present = world.eventPresent;
     record(Call::GetGameEventAsServer, {present ? "event" : "null"});
-    return ServerWrapper(present ? addressOf(&WrapperAccess::event(world)) : std::uintptr_t{0});
+    return ServerWrapper(present ? addressOf(&world.event) : std::uintptr_t{0});
 }
 
 void GameWrapper::SetTimeout(std::function<void(GameWrapper*)> callback, float delaySeconds) {
-    auto& world = objectOrFault<World>(memory_address, Call::SetTimeout, nullGame);
+    auto& world = objectOrFault<WorldState>(memory_address, Call::SetTimeout, nullGame);
     record(Call::SetTimeout, {}, delaySeconds);
     if (!(delaySeconds >= 0.0f)) {
         char delay[32] = "nan";

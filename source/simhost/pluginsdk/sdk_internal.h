@@ -9,14 +9,14 @@
 #include <utility>
 
 #include "sim/active_world.h"
-#include "sim/world.h"
+#include "sim/world_state.h"
 
 namespace sim::detail {
 
 struct WrapperAccess {
     static void record(Call call, const Target& target = {}, double number = 0.0,
                        std::string_view text = {}) {
-        if (World* world = activeWorld)
+        if (WorldState* world = activeWorld)
             world->record(call, target, number, text);
     }
 
@@ -34,10 +34,9 @@ struct WrapperAccess {
     // The fault of Get at an index outside a car list of `count` cars.
     [[noreturn]] static void outsideCarList(std::int32_t index, int count);
 
-    static Actor& event(World& world) { return world.event(); }
     // The car at an index that the caller has checked against the count.
-    static Car& carAt(World& world, int index) {
-        return *world.cars_[static_cast<std::size_t>(index)];
+    static Car& carAt(WorldState& world, int index) {
+        return *world.cars[static_cast<std::size_t>(index)];
     }
 };
 
@@ -47,13 +46,13 @@ inline void record(Call call, const Target& target = {}, double number = 0.0,
 }
 
 inline void countConstructed(Wrapper type) {
-    if (World* world = activeWorld)
-        world->stats().constructed(type);
+    if (WorldState* world = activeWorld)
+        world->stats.constructed(type);
 }
 
 inline void countDestroyed(Wrapper type) {
-    if (World* world = activeWorld)
-        world->stats().destroyed(type);
+    if (WorldState* world = activeWorld)
+        world->stats.destroyed(type);
 }
 
 // A null actor wrapper remembers what it stands for, so that a fault can name

@@ -7,15 +7,15 @@
 namespace sim::detail {
 
 void WrapperAccess::fault(Call call, std::string target, std::string message) {
-    if (World* world = activeWorld)
+    if (WorldState* world = activeWorld)
         world->fault(call, std::move(target), std::move(message));
     throw HostFault("no simulated world exists: " + message);
 }
 
 void WrapperAccess::nullCall(Call call, std::string_view target, double number) {
-    if (World* world = activeWorld)
+    if (WorldState* world = activeWorld)
         world->nullCall(call, std::string(target), number);
-    throw HostFault("no simulated world exists: " + World::nullCallMessage(call, target));
+    throw HostFault("no simulated world exists: " + WorldState::nullCallMessage(call, target));
 }
 
 void WrapperAccess::outsideCarList(std::int32_t index, int count) {

@@ -9,51 +9,90 @@
 
 #include "sim/active_world.h"
 #include "sim/module_call.h"
+#include "sim/world_state.h"
 
 namespace sim {
 
 using detail::activeWorld;
 
-World::World()
-    : gameWrapper_(std::make_shared<GameWrapper>(reinterpret_cast<std::uintptr_t>(this))),
-      cvarManager_(std::make_shared<CVarManagerWrapper>(reinterpret_cast<std::uintptr_t>(this))) {
+WorldState::WorldState(World& owner)
+    : world(owner),
+      gameWrapper(std::make_shared<GameWrapper>(reinterpret_cast<std::uintptr_t>(this))),
+      cvarManager(std::make_shared<CVarManagerWrapper>(reinterpret_cast<std::uintptr_t>(this))) {
+    event.target = {"event", -1};
+}
+
+World::World() {
     if (activeWorld != nullptr)
         throw std::logic_error("a simulated world is active already");
-    event_.target = {"event", -1};
-    activeWorld = this;
+    state_ = std::make_unique<WorldState>(*this);
+    activeWorld = state_.get();
 }
 
 World::~World() {
     // Timers and hooks may hold wrapper values; drop them while the world is
     // still active so that their destructors are counted here.
-    timers_.clear();
-    cvars_.clear();
+    state_->timers.clear();
+    state_->cvars.clear();
     activeWorld = nullptr;
 }
 
 World* World::activeOrNull() {
-    return activeWorld;
+    return activeWorld != nullptr ? &activeWorld->world : nullptr;
+}
+
+std::shared_ptr<GameWrapper> World::gameWrapper() const {
+    return state_->gameWrapper;
+}
+
+std::shared_ptr<CVarManagerWrapper> World::cvarManager() const {
+    return state_->cvarManager;
+}
+
+void World::setGameKind(GameKind kind) {
+    state_->gameKind = kind;
+}
+
+GameKind World::gameKind() const {
+    return state_->gameKind;
+}
+
+void World::setEventPresent(bool present) {
+    state_->eventPresent = present;
+}
+
+bool World::eventPresent() const {
+    return state_->eventPresent;
+}
+
+int World::carCount() const {
+    return state_->carCount();
+}
+
+std::uint64_t World::carsGeneration() const {
+    return state_->carsGeneration;
 }
 
 void World::setCarCount(int count) {
     if (count < 0)
         throw std::invalid_argument("a car count cannot be negative");
-    ++carsGeneration_;
-    cars_.clear();
-    cars_.reserve(static_cast<std::size_t>(count));
+    ++state_->carsGeneration;
+    std::vector<std::unique_ptr<Car>>& cars = state_->cars;
+    cars.clear();
+    cars.reserve(static_cast<std::size_t>(count));
     for (int index = 0; index < count; ++index) {
         auto car = std::make_unique<Car>();
         car->target = {"car", index};
         car->boost = std::make_unique<Boost>();
         car->boost->target = {"boost", index};
-        cars_.push_back(std::move(car));
+        cars.push_back(std::move(car));
     }
 }
 
 Car& World::car(int index) {
     if (index < 0 || index >= carCount())
         throw std::out_of_range("no car with that index");
-    return *cars_[static_cast<std::size_t>(index)];
+    return *state_->cars[static_cast<std::size_t>(index)];
 }
 
 void World::setBoostFill(int index, float fill) {
@@ -78,44 +117,57 @@ Micros World::delayToMicros(float seconds) {
     return micros >= static_cast<double>(never) ? never : static_cast<Micros>(micros);
 }
 
+Micros World::now() const {
+    return state_->now;
+}
+
 void World::schedule(Micros delay, std::function<void(GameWrapper*)> callback) {
-    const Micros due = delay > std::numeric_limits<Micros>::max() - now_
+    state_->schedule(delay, std::move(callback));
+}
+
+void WorldState::schedule(Micros delay, std::function<void(GameWrapper*)> callback) {
+    const Micros due = delay > std::numeric_limits<Micros>::max() - now
                            ? std::numeric_limits<Micros>::max()
-                           : now_ + delay;
-    const auto key = std::make_pair(due, nextTimerSequence_++);
-    if (spareTimers_.empty()) {
-        timers_.emplace(key, Timer{currentOwner_, std::move(callback)});
+                           : now + delay;
+    const auto key = std::make_pair(due, nextTimerSequence++);
+    if (spareTimers.empty()) {
+        timers.emplace(key, Timer{currentOwner, std::move(callback)});
         return;
     }
-    Timers::node_type node = std::move(spareTimers_.back());
-    spareTimers_.pop_back();
+    Timers::node_type node = std::move(spareTimers.back());
+    spareTimers.pop_back();
     node.key() = key;
-    node.mapped() = Timer{currentOwner_, std::move(callback)};
-    timers_.insert(std::move(node));
+    node.mapped() = Timer{currentOwner, std::move(callback)};
+    timers.insert(std::move(node));
 }
 
 void World::reserveTimers(std::size_t count) {
+    WorldState& state = *state_;
     // Room for every node that exists, so that returning one is never what grows the list.
-    spareTimers_.reserve(timers_.size() + spareTimers_.size() + count);
-    Timers scratch;
+    state.spareTimers.reserve(state.timers.size() + state.spareTimers.size() + count);
+    WorldState::Timers scratch;
     for (std::size_t made = 0; made < count; ++made) {
-        scratch.emplace(std::make_pair(Micros{0}, std::uint64_t{made}), Timer{});
-        spareTimers_.push_back(scratch.extract(scratch.begin()));
+        scratch.emplace(std::make_pair(Micros{0}, std::uint64_t{made}), WorldState::Timer{});
+        state.spareTimers.push_back(scratch.extract(scratch.begin()));
     }
 }
 
+std::size_t World::pendingTimers() const {
+    return state_->timers.size();
+}
+
 template <class GoOn>
-bool World::advanceAsking(Micros duration, GoOn goOn) {
+bool WorldState::advanceAsking(Micros duration, GoOn goOn) {
     if (duration < 0)
         throw std::invalid_argument("the clock cannot go back");
-    const Micros end = duration > std::numeric_limits<Micros>::max() - now_
+    const Micros end = duration > std::numeric_limits<Micros>::max() - now
                            ? std::numeric_limits<Micros>::max()
-                           : now_ + duration;
-    while (!timers_.empty() && timers_.begin()->first.first <= end) {
-        if (timers_.begin()->first.first > now_ && !goOn())
+                           : now + duration;
+    while (!timers.empty() && timers.begin()->first.first <= end) {
+        if (timers.begin()->first.first > now && !goOn())
             return false;
-        auto due = timers_.extract(timers_.begin());
-        now_ = due.key().first;
+        auto due = timers.extract(timers.begin());
+        now = due.key().first;
         {
             // The callback is the module's code, and so are its copy and
             // destruction.
@@ -123,41 +175,45 @@ bool World::advanceAsking(Micros duration, GoOn goOn) {
             Timer timer = std::move(due.mapped());
             due.mapped().callback = nullptr;
             // Spare before the callback runs, so that the timer it schedules reuses the node.
-            spareTimers_.push_back(std::move(due));
-            OwnerScope scope(*this, timer.owner);
-            timer.callback(gameWrapper_.get());
+            spareTimers.push_back(std::move(due));
+            World::OwnerScope scope(*this, timer.owner);
+            timer.callback(gameWrapper.get());
         }
-        if (timerObserver_)
-            timerObserver_();
+        if (timerObserver)
+            timerObserver();
     }
-    now_ = end;
+    now = end;
     return true;
 }
 
 void World::advance(Micros duration) {
-    advanceAsking(duration, [] { return true; });
+    state_->advanceAsking(duration, [] { return true; });
 }
 
 bool World::advanceWhile(Micros duration, const std::function<bool()>& goOn) {
-    return advanceAsking(duration, [&goOn] { return goOn(); });
+    return state_->advanceAsking(duration, [&goOn] { return goOn(); });
 }
 
 std::vector<Micros> World::pendingDueTimes() const {
     std::vector<Micros> due;
-    due.reserve(timers_.size());
-    for (const auto& [key, timer] : timers_)
+    due.reserve(state_->timers.size());
+    for (const auto& [key, timer] : state_->timers)
         due.push_back(key.first);
     return due;
 }
 
-CVar& World::addCvar(const std::string& name, std::string value) {
+CVar& WorldState::addCvar(const std::string& name, std::string value) {
     auto cvar = std::make_unique<CVar>();
     cvar->name = name;
     cvar->value = std::move(value);
-    return *cvars_.emplace(name, std::move(cvar)).first->second;
+    return *cvars.emplace(name, std::move(cvar)).first->second;
 }
 
 CVar& World::registerCvar(const std::string& name, const CVarRegistration& registration) {
+    return state_->registerCvar(name, registration);
+}
+
+CVar& WorldState::registerCvar(const std::string& name, const CVarRegistration& registration) {
     CVar* cvar = findCvar(name);
     // A text set before registration is where registration starts.
     if (cvar == nullptr)
@@ -170,27 +226,29 @@ CVar& World::registerCvar(const std::string& name, const CVarRegistration& regis
 }
 
 void World::setCvar(const std::string& name, std::string text) {
-    CVar* cvar = findCvar(name);
+    WorldState& state = *state_;
+    CVar* cvar = state.findCvar(name);
     if (cvar == nullptr)
-        cvar = &addCvar(name, {});
+        cvar = &state.addCvar(name, {});
     const std::string previous = std::exchange(cvar->value, std::move(text));
     if (!cvar->registered)
         return;
-    if (behaviour_.callbacksRun == HostBehaviour::CallbacksRun::OnChange && previous == cvar->value)
+    if (state.behaviour.callbacksRun == HostBehaviour::CallbacksRun::OnChange &&
+        previous == cvar->value)
         return;
     const ModuleCall call("in the module's change callback of the console variable",
                           cvar->name.c_str());
     // A callback may hook or drop callbacks; run the ones hooked before the change.
     const std::vector<CVar::Hook> hooks = cvar->hooks;
     for (const CVar::Hook& hook : hooks) {
-        OwnerScope scope(*this, hook.owner);
-        hook.callback(callbackText(*cvar, previous),
+        OwnerScope scope(state, hook.owner);
+        hook.callback(state.callbackText(*cvar, previous),
                       CVarWrapper(reinterpret_cast<std::uintptr_t>(cvar)));
     }
 }
 
-std::string World::callbackText(const CVar& cvar, const std::string& previous) const {
-    switch (behaviour_.callbackText) {
+std::string WorldState::callbackText(const CVar& cvar, const std::string& previous) const {
+    switch (behaviour.callbackText) {
         case HostBehaviour::CallbackText::Previous:
             return previous;
         case HostBehaviour::CallbackText::New:
@@ -202,13 +260,21 @@ std::string World::callbackText(const CVar& cvar, const std::string& previous) c
 }
 
 CVar* World::findCvar(std::string_view name) {
-    auto found = cvars_.find(name);
-    return found == cvars_.end() ? nullptr : found->second.get();
+    return state_->findCvar(name);
+}
+
+CVar* WorldState::findCvar(std::string_view name) {
+    auto found = cvars.find(name);
+    return found == cvars.end() ? nullptr : found->second.get();
 }
 
 void World::hook(CVar& cvar, ChangeCallback callback) {
-    cvar.hooks.push_back({currentOwner_, callback});
-    if (behaviour_.callWhenHooked) {
+    state_->hook(cvar, std::move(callback));
+}
+
+void WorldState::hook(CVar& cvar, ChangeCallback callback) {
+    cvar.hooks.push_back({currentOwner, callback});
+    if (behaviour.callWhenHooked) {
         // There is no previous text yet: the callback hears the current one.
         callback(callbackText(cvar, cvar.value),
                  CVarWrapper(reinterpret_cast<std::uintptr_t>(&cvar)));
@@ -217,51 +283,82 @@ void World::hook(CVar& cvar, ChangeCallback callback) {
 
 std::vector<std::string> World::cvarNames() const {
     std::vector<std::string> names;
-    for (const auto& [name, cvar] : cvars_)
+    for (const auto& [name, cvar] : state_->cvars)
         names.push_back(name);
     return names;
 }
 
-World::OwnerScope::OwnerScope(World& world, OwnerId owner)
-    : world_(world), saved_(world.currentOwner_) {
-    world_.currentOwner_ = owner;
+void World::setHostBehaviour(const HostBehaviour& behaviour) {
+    state_->behaviour = behaviour;
+}
+
+const HostBehaviour& World::hostBehaviour() const {
+    return state_->behaviour;
+}
+
+OwnerId World::newOwner() {
+    return state_->nextOwner++;
+}
+
+OwnerId World::currentOwner() const {
+    return state_->currentOwner;
+}
+
+World::OwnerScope::OwnerScope(World& world, OwnerId owner) : OwnerScope(*world.state_, owner) {}
+
+World::OwnerScope::OwnerScope(WorldState& state, OwnerId owner)
+    : state_(state), saved_(state.currentOwner) {
+    state_.currentOwner = owner;
 }
 
 World::OwnerScope::~OwnerScope() {
-    world_.currentOwner_ = saved_;
+    state_.currentOwner = saved_;
 }
 
 void World::dropOwnedBy(OwnerId owner) {
-    std::erase_if(timers_, [owner](const auto& entry) { return entry.second.owner == owner; });
-    for (auto& [name, cvar] : cvars_) {
+    std::erase_if(state_->timers,
+                  [owner](const auto& entry) { return entry.second.owner == owner; });
+    for (auto& [name, cvar] : state_->cvars) {
         std::erase_if(cvar->hooks, [owner](const CVar::Hook& hook) { return hook.owner == owner; });
     }
 }
 
+Instrumentation& World::stats() {
+    return state_->stats;
+}
+
 void World::setCallObserver(std::function<void(const CallRecord&)> observer) {
-    observer_ = std::move(observer);
+    state_->observer = std::move(observer);
 }
 
 void World::setTimerObserver(std::function<void()> observer) {
-    timerObserver_ = std::move(observer);
+    state_->timerObserver = std::move(observer);
 }
 
-void World::observe(Call call, const Target& target, double number, std::string_view text) {
-    observer_(CallRecord{now_, call, target, number, text});
+const std::vector<FaultRecord>& World::faults() const {
+    return state_->faults;
 }
 
-void World::fault(Call call, std::string target, std::string message) {
-    faults_.push_back({now_, call, std::move(target), std::move(message)});
-    throw HostFault(formatFault(faults_.back()));
+std::vector<FaultRecord> World::takeFaults() {
+    return std::exchange(state_->faults, {});
 }
 
-void World::nullCall(Call call, std::string target, double number) {
+void WorldState::observe(Call call, const Target& target, double number, std::string_view text) {
+    observer(CallRecord{now, call, target, number, text});
+}
+
+void WorldState::fault(Call call, std::string target, std::string message) {
+    faults.push_back({now, call, std::move(target), std::move(message)});
+    throw HostFault(formatFault(faults.back()));
+}
+
+void WorldState::nullCall(Call call, std::string target, double number) {
     record(call, {"null"}, number, {});
     std::string message = nullCallMessage(call, target);
     fault(call, std::move(target), std::move(message));
 }
 
-std::string World::nullCallMessage(Call call, std::string_view target) {
+std::string WorldState::nullCallMessage(Call call, std::string_view target) {
     return "the module called " + std::string(callName(call)) + " on a " + std::string(target);
 }
 

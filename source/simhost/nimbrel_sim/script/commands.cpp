@@ -23,6 +23,7 @@
 #include "session/watched_state.h"
 #include "session/wording.h"
 #include "sim/clock.h"
+#include "text/escapes.h"
 #include "text/percent.h"
 #include "text/quoting.h"
 #include "text/table.h"
@@ -38,7 +39,7 @@ constexpr std::size_t noText = std::numeric_limits<std::size_t>::max();
 struct Command;
 
 struct Arguments {
-    CommandContext& context;
+    CommandSite& site;
     const Command& command;
     std::string_view line;
     const std::vector<Word>& words;
@@ -46,7 +47,7 @@ struct Arguments {
 
     std::size_t count() const { return words.size() - 1; }
     std::string_view operator[](std::size_t index) const { return words[index + 1].text; }
-    sim::World& world() const { return context.session.world(); }
+    sim::World& world() const { return site.session.world(); }
     // The text that the line holds from the word textFrom on.
     std::string text() const {
         if (textFrom == 0 || textFrom > words.size())
@@ -59,9 +60,9 @@ struct Arguments {
     // A message on standard error, after what standard output holds so far;
     // the command goes on.
     void warn(const std::string& text) const {
-        context.messages.say(std::string(context.where) + ": warning: " + text);
+        site.messages.say(std::string(site.where) + ": warning: " + text);
     }
-    void mark(const std::string& label) const { context.session.mark(label); }
+    void mark(const std::string& label) const { site.session.mark(label); }
     int carIndex(std::size_t argument) const { return carIndexOf((*this)[argument]); }
     int carIndexOf(std::string_view word) const {
         const std::int64_t index = parseWholeNumber(word, "a car index", 0, maximumCars - 1);
@@ -80,23 +81,23 @@ void load(const Arguments& args) {
     std::optional<std::filesystem::path> path;
     if (args.count() == 1)
         path = module_loader::pathFromText(args[0]);
-    args.context.session.load(path);
+    args.site.session.load(path);
     args.mark("load");
 }
 
 void release(const Arguments& args) {
     args.expectCount(0, 0);
-    args.context.session.release();
+    args.site.session.release();
     args.mark("release");
 }
 
 void unload(const Arguments& args) {
     args.expectCount(0, 0);
-    args.context.session.unload();
+    args.site.session.unload();
     args.mark("unload");
 }
 
-constexpr BuiltText matchUsage = joined<BuiltText>("match ", sim::gameKinds, byName, "|", "|");
+constexpr BuiltText<> matchUsage = joined<BuiltText<>>("match ", sim::gameKinds, byName, "|", "|");
 
 void match(const Arguments& args) {
     args.expectCount(1, 1);
@@ -144,7 +145,7 @@ void car(const Arguments& args) {
 // that is not is most likely misspelt. Before that, a host keeps the text for
 // a later registration, and the name is no mistake.
 void checkRegistered(const Arguments& args, std::string_view name) {
-    if (!args.context.session.libraryOpen())
+    if (!args.site.session.libraryOpen())
         return;
     const sim::CVar* cvar = args.world().findCvar(name);
     if (cvar != nullptr && cvar->registered)
@@ -171,7 +172,7 @@ void set(const Arguments& args) {
     // one that it did not take, as show and --events say. (A change callback
     // that ends the script leaves it unmarked; the picture's stop names it.)
     const bool refused =
-        name == rangeVariable && rangeTextRefused(watchContext(args.context.session));
+        name == rangeVariable && rangeVariableTextRefused(watchContext(args.site.session));
     args.mark(refused ? label + " not read" : label);
 }
 
@@ -184,7 +185,7 @@ void run(const Arguments& args) {
     }
     const sim::Micros start = args.world().now();
     const sim::Micros wanted = start + duration;
-    RunProgress progress(args.context.progressTerminal, start, wanted);
+    RunProgress progress(args.site.progressTerminal, start, wanted);
     // Asked once an instant, this costs no system call: the interrupt is a
     // flag that its signal sets, and the pace reads the clock once a bunch.
     const bool whole = args.world().advanceWhile(duration, [&] {
@@ -288,7 +289,7 @@ constexpr std::array expectations{
     Subcommand{"cvar", "expect cvar NAME TEXT", expectCvar, 3},
 };
 
-constexpr BuiltText expectUsage = joined<BuiltText>(
+constexpr BuiltText<> expectUsage = joined<BuiltText<>>(
     "", expectations, [](const Subcommand& row) { return row.usage; }, ", ", ", or ");
 
 void expect(const Arguments& args) {
@@ -322,19 +323,18 @@ std::pair<int, int> carsToShow(const Arguments& args) {
 void show(const Arguments& args) {
     args.expectCount(0, 2);
     if (args.count() == 0) {
-        args.context.out << describeSession(args.context.session, args.context.where,
-                                            args.context.caption);
+        args.site.out << describeSession(args.site.session, args.site.where, args.site.caption);
         return;
     }
     args.expectCount(2, 2);
     const auto [first, last] = carsToShow(args);
-    args.context.out << describeCars(args.context.session, args.context.where, args.context.caption,
-                                     first, last);
+    args.site.out << describeCars(args.site.session, args.site.where, args.site.caption, first,
+                                  last);
 }
 
 void quit(const Arguments& args) {
     args.expectCount(0, 0);
-    args.context.ended = true;
+    args.site.ended = true;
 }
 
 void help(const Arguments& args);
@@ -354,6 +354,20 @@ struct Command {
     // The rows of its sub-commands, which say where their text starts.
     std::span<const Subcommand> subcommands = {};
 };
+
+// The escapes come from their table.
+constexpr auto setDescription = [] {
+    BuiltText<320> text;
+    text +=
+        "TEXT is the rest of the line after the space that follows NAME; it may be\n"
+        "empty, hold '#', and use the escapes ";
+    text += escapeList;
+    text +=
+        ".\n"
+        "A range text that the plug-in does not take leaves its range as it was;\n"
+        "show, --events and the timeline say that it was not read.";
+    return text;
+}();
 
 constexpr std::string_view endsTheSession =
     "Ends the session, or the script, as the end of its input does: the host\n"
@@ -392,11 +406,7 @@ constexpr Command commands[] = {
      "boost 0 0.8", boost},
     {"car", "car I null, or car I present", "a null entry in the car list",
      "Element I of the car list is null, or the car again with its state kept.", "car 2 null", car},
-    {"set", "set NAME TEXT", "set a console variable",
-     "TEXT is the rest of the line after the space that follows NAME; it may be\n"
-     "empty, hold '#', and use the escapes \\t \\n \\v \\f \\r \\0 \\\\ \\xHH.\n"
-     "A range text that the plug-in does not take leaves its range as it was;\n"
-     "show, --events and the timeline say that it was not read.",
+    {"set", "set NAME TEXT", "set a console variable", setDescription.view(),
      "set nimbrel_boost_range (40,60)", set, 2},
     {"run", "run SECONDS", "advance the clock",
      "Runs the timers that fall due, in due order. SECONDS is a decimal number from\n"
@@ -427,11 +437,8 @@ constexpr Command commands[] = {
 
 // Names the command that `name` most likely misspells, or else every command.
 [[noreturn]] void unknownCommand(std::string_view name) {
-    std::vector<std::string> names;
-    for (const Command& command : commands)
-        names.emplace_back(command.name);
     const std::string unknown = "unknown command " + quote(name, 40);
-    if (const std::optional<std::string> close = closestName(name, names))
+    if (const std::optional<std::string> close = closestName(name, commandNames()))
         throw ScriptError(unknown + "; did you mean " + *close + "?");
     throw ScriptError(unknown + "; the commands are " +
                       joined<std::string>("", commands, byName, ", ", ", "));
@@ -462,7 +469,7 @@ void help(const Arguments& args) {
         text = "usage: " + std::string(command->usage) + "\n" + std::string(command->description) +
                "\nexample: " + std::string(command->example) + "\n";
     }
-    args.context.out << text;
+    args.site.out << text;
 }
 
 // Where the words of a text begin, as the command's row says, or its
@@ -476,11 +483,19 @@ std::size_t textFrom(const Command& command, const std::vector<Word>& words) {
 
 }  // namespace
 
+std::vector<std::string> commandNames() {
+    return namesOf(commands);
+}
+
+std::vector<std::string> expectationNames() {
+    return namesOf(expectations);
+}
+
 RunInterrupted::RunInterrupted(sim::Micros reached, sim::Micros wanted)
     : std::runtime_error("run interrupted at " + sim::secondsText(reached) + " of " +
                          sim::secondsText(wanted)) {}
 
-void runCommand(CommandContext& context, std::string_view line, const std::vector<Word>& words) {
+void runCommand(CommandSite& site, std::string_view line, const std::vector<Word>& words) {
     const Command* command = findRow(commands, words.front().text);
     if (command == nullptr)
         unknownCommand(words.front().text);
@@ -491,7 +506,7 @@ void runCommand(CommandContext& context, std::string_view line, const std::vecto
                               " after a command is no comment: comments are whole lines");
         }
     }
-    command->handler(Arguments{context, *command, line, words, from});
+    command->handler(Arguments{site, *command, line, words, from});
 }
 
 }  // namespace nimbrel_sim

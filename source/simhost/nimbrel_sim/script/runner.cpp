@@ -71,12 +71,11 @@ struct LineOutcome {
 // Runs one command line and turns whatever it throws into its outcome. A fault in the
 // world's record outweighs what was thrown: a module that catches the fault
 // does not undo it.
-LineOutcome runLine(CommandContext& context, std::string_view line,
-                    const std::vector<Word>& words) {
+LineOutcome runLine(CommandSite& site, std::string_view line, const std::vector<Word>& words) {
     LineOutcome outcome;
     try {
         try {
-            runCommand(context, line, words);
+            runCommand(site, line, words);
         } catch (const RunInterrupted& interrupted) {
             outcome.stopped = interrupted.what();
         }
@@ -94,7 +93,7 @@ LineOutcome runLine(CommandContext& context, std::string_view line,
     } catch (...) {
         outcome = {rejected, "failed: the module threw something other than an exception"};
     }
-    const std::vector<sim::FaultRecord>& faults = context.session.world().faults();
+    const std::vector<sim::FaultRecord>& faults = site.session.world().faults();
     if (!faults.empty())
         outcome = {rejected, sim::formatFault(faults.front()), true};
     return outcome;
@@ -195,8 +194,8 @@ bool LinePlayer::playCommand(const std::string& line, const std::vector<Word>& w
     const bool interactive = input.lines.interactive();
     const std::string commandCaption = std::exchange(caption, {});
     const std::string where = input.name + ":" + std::to_string(lineNumber);
-    CommandContext context{session, out, messages, where, commandCaption, progressTerminal};
-    const LineOutcome result = runLine(context, line, words);
+    CommandSite site{session, out, messages, where, commandCaption, progressTerminal};
+    const LineOutcome result = runLine(site, line, words);
     // A failed command may have changed something before it failed; a host
     // fault ends the session with the state it left, unreported.
     if (!result.hostFault)
@@ -223,7 +222,7 @@ bool LinePlayer::playCommand(const std::string& line, const std::vector<Word>& w
             return false;
         }
     }
-    return !context.ended;
+    return !site.ended;
 }
 
 // The host leaves quietly: its unloading is not part of the script, but a

@@ -2,6 +2,7 @@
 #include "script/text_escapes.h"
 
 #include "script/errors.h"
+#include "text/escapes.h"
 #include "text/quoting.h"
 
 namespace nimbrel_sim {
@@ -31,42 +32,19 @@ std::string unescapeText(std::string_view text) {
         if (++at == text.size()) {
             throw ScriptError("the text ends in a lone backslash; write \\\\ for a backslash");
         }
-        switch (text[at]) {
-            case 't':
-                bytes += '\t';
-                break;
-            case 'n':
-                bytes += '\n';
-                break;
-            case 'v':
-                bytes += '\v';
-                break;
-            case 'f':
-                bytes += '\f';
-                break;
-            case 'r':
-                bytes += '\r';
-                break;
-            case '0':
-                bytes += '\0';
-                break;
-            case '\\':
-                bytes += '\\';
-                break;
-            case 'x': {
-                const int high = at + 1 < text.size() ? hexDigitValue(text[at + 1]) : -1;
-                const int low = at + 2 < text.size() ? hexDigitValue(text[at + 2]) : -1;
-                if (high < 0 || low < 0) {
-                    throw ScriptError("\\x needs two hexadecimal digits, as in \\x09");
-                }
-                bytes += static_cast<char>(high * 16 + low);
-                at += 2;
-                break;
+        if (const TextEscape* escape = escapeOfLetter(text[at])) {
+            bytes += escape->byte;
+        } else if (text[at] == hexEscapeLetter) {
+            const int high = at + 1 < text.size() ? hexDigitValue(text[at + 1]) : -1;
+            const int low = at + 2 < text.size() ? hexDigitValue(text[at + 2]) : -1;
+            if (high < 0 || low < 0) {
+                throw ScriptError("\\x needs two hexadecimal digits, as in \\x09");
             }
-            default:
-                throw ScriptError("a backslash before " + quote(text.substr(at, 1)) +
-                                  " is no escape; the escapes are \\t \\n \\v \\f \\r \\0 "
-                                  "\\\\ \\xHH");
+            bytes += static_cast<char>(high * 16 + low);
+            at += 2;
+        } else {
+            throw ScriptError("a backslash before " + quote(text.substr(at, 1)) +
+                              " is no escape; the escapes are " + std::string(escapeList));
         }
     }
     return bytes;

@@ -45,7 +45,7 @@ void EventLog::contextChanged(const Comparison& comparison) {
         return;
     if (!isNimbrel(before.plugin) || !sameRange(now.range, before.range))
         line(rangeText(now));
-    else if (now.rangeVariable != before.rangeVariable)
+    else if (now.rangeVariableText != before.rangeVariableText)
         line(rangeStaysText(now));
 }
 

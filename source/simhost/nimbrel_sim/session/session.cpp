@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "session/change_detector.h"
 #include "sim/module_call.h"
 
 namespace nimbrel_sim {
@@ -65,12 +66,12 @@ void Session::traceCalls(std::ostream& out) {
         [&out](const sim::CallRecord& record) { out << sim::formatCallRecord(record) << '\n'; });
 }
 
-ChangeDetector& Session::detector() {
+void Session::watchWith(SessionObserver& observer) {
     if (!detector_) {
-        detector_.emplace(*this);
+        detector_ = std::make_unique<ChangeDetector>(*this);
         world_.setTimerObserver([this] { detector_->afterTimer(); });
     }
-    return *detector_;
+    detector_->addObserver(observer);
 }
 
 void Session::afterCommand() {

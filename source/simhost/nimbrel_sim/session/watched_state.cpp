@@ -29,12 +29,12 @@ PluginState pluginStateOf(const Session& session, const std::optional<PluginView
 
 bool WatchedContext::operator==(const WatchedContext& other) const {
     return kind == other.kind && eventPresent == other.eventPresent && plugin == other.plugin &&
-           sameRange(range, other.range) && rangeVariable == other.rangeVariable;
+           sameRange(range, other.range) && rangeVariableText == other.rangeVariableText;
 }
 
-bool rangeTextRefused(const WatchedContext& context) {
-    return isNimbrel(context.plugin) && context.rangeVariable &&
-           !readsAs(*context.rangeVariable, context.range);
+bool rangeVariableTextRefused(const WatchedContext& context) {
+    return isNimbrel(context.plugin) && context.rangeVariableText &&
+           !readsAs(*context.rangeVariableText, context.range);
 }
 
 Seen seenOf(std::uint32_t hidden2, std::uint32_t hiddenSelf) {
@@ -60,7 +60,7 @@ WatchedContext watchContext(Session& session) {
     if (plugin)
         context.range = plugin->boostRange;
     if (const sim::CVar* variable = world.findCvar(rangeVariable))
-        context.rangeVariable = variable->value;
+        context.rangeVariableText = variable->value;
     return context;
 }
 

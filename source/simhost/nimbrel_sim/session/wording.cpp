@@ -94,35 +94,35 @@ std::vector<std::string> pluginChangeLines(PluginState before, PluginState now) 
     return lines;
 }
 
-std::string rangeVariableText(sim::World& world) {
+std::string quotedRangeVariableText(sim::World& world) {
     const sim::CVar* variable = world.findCvar(rangeVariable);
-    return variable != nullptr ? rangeVariableText(variable->value) : std::string();
+    return variable != nullptr ? quotedRangeVariableText(variable->value) : std::string();
 }
 
-std::string rangeVariableText(const std::optional<std::string>& value) {
+std::string quotedRangeVariableText(const std::optional<std::string>& value) {
     return value ? quote(*value, 60) : std::string();
 }
 
-std::string rangeText(const RangeView& range, std::string_view variableText, bool read) {
+std::string rangeText(const RangeView& range, std::string_view quotedVariableText, bool read) {
     std::string text = "range " + percentRange(range.lower, range.upper);
-    if (variableText.empty())
+    if (quotedVariableText.empty())
         return text;
-    const std::string variable = std::string(rangeVariable) + " " + std::string(variableText);
+    const std::string variable = std::string(rangeVariable) + " " + std::string(quotedVariableText);
     return text + (read ? " (" + variable + ")" : "; " + variable + " not read");
 }
 
 std::string rangeText(const WatchedContext& context) {
-    return rangeText(context.range, rangeVariableText(context.rangeVariable),
-                     !rangeTextRefused(context));
+    return rangeText(context.range, quotedRangeVariableText(context.rangeVariableText),
+                     !rangeVariableTextRefused(context));
 }
 
 std::string rangeStaysText(const WatchedContext& context) {
     std::string text = "range stays " + percentRange(context.range.lower, context.range.upper);
-    if (!context.rangeVariable)
+    if (!context.rangeVariableText)
         return text;
     return text + " (" + std::string(rangeVariable) + " " +
-           rangeVariableText(context.rangeVariable) +
-           (rangeTextRefused(context) ? " not read)" : ")");
+           quotedRangeVariableText(context.rangeVariableText) +
+           (rangeVariableTextRefused(context) ? " not read)" : ")");
 }
 
 }  // namespace nimbrel_sim

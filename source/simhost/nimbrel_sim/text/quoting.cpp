@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "text/escapes.h"
+
 namespace nimbrel_sim {
 
 std::string quote(std::string_view text, std::size_t limit) {
@@ -11,39 +13,16 @@ std::string quote(std::string_view text, std::size_t limit) {
     const std::size_t shown = text.size() > limit ? limit : text.size();
     for (std::size_t at = 0; at < shown; ++at) {
         const auto byte = static_cast<unsigned char>(text[at]);
-        switch (byte) {
-            case '\t':
-                out += "\\t";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\v':
-                out += "\\v";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\0':
-                out += "\\0";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '"':
-                out += "\\x22";
-                break;
-            default:
-                if (byte >= 0x20 && byte < 0x7f) {
-                    out += static_cast<char>(byte);
-                } else {
-                    char escape[5];
-                    std::snprintf(escape, sizeof escape, "\\x%02x", byte);
-                    out += escape;
-                }
+        if (const TextEscape* escape = escapeOfByte(text[at])) {
+            out += '\\';
+            out += escape->letter;
+        } else if (byte >= 0x20 && byte < 0x7f && byte != '"') {
+            out += static_cast<char>(byte);
+        } else {
+            // A quote too, which would end the text.
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\%c%02x", hexEscapeLetter, byte);
+            out += hex;
         }
     }
     out += '"';

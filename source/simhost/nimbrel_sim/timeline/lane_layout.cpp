@@ -25,7 +25,7 @@ namespace {
 struct BandKey {
     float lower;
     float upper;
-    std::string source;
+    std::string rangeVariableText;  // quoted and cut
     bool read;
 
     bool operator==(const BandKey& other) const = default;
@@ -67,7 +67,7 @@ public:
         placeBands();
         findHiddenSpans();
         placeFillLine();
-        placeOffScaleMarks();
+        placeOffScaleTicks();
         // Tags in the hatch where the fill line leaves room, then the labels
         // of the fills off the scale, then the notes.
         placeTags();
@@ -95,17 +95,18 @@ private:
         auto bands = runsOf<BandKey>([&](sim::Micros from, sim::Micros to, const BandKey& key) {
             placeBand(from, to, key);
         });
-        forEachJointSpan(run_.context, samples_, run_.end,
-                         [&](sim::Micros from, sim::Micros to, const ContextState& context,
-                             const std::optional<CarState>& state) {
-                             const bool shown = state && context.rangeActive() &&
-                                                context.range.lower <= context.range.upper;
-                             bands.add(from, to,
-                                       shown ? std::optional(BandKey{
-                                                   context.range.lower, context.range.upper,
-                                                   context.rangeSource, context.rangeSourceRead})
-                                             : std::nullopt);
-                         });
+        forEachJointSpan(
+            run_.context, samples_, run_.end,
+            [&](sim::Micros from, sim::Micros to, const ContextState& context,
+                const std::optional<CarState>& state) {
+                const bool shown =
+                    state && context.rangeActive() && context.range.lower <= context.range.upper;
+                bands.add(from, to,
+                          shown ? std::optional(BandKey{context.range.lower, context.range.upper,
+                                                        context.rangeVariableText,
+                                                        context.rangeVariableTextRead})
+                                : std::nullopt);
+            });
     }
 
     void placeBand(sim::Micros from, sim::Micros to, const BandKey& key) {
@@ -123,7 +124,7 @@ private:
         const double right = layout_.x(to);
         lane_.bands.push_back(
             {{left, right,
-              "active " + rangeText({key.lower, key.upper}, key.source, key.read) + " " +
+              "active " + rangeText({key.lower, key.upper}, key.rangeVariableText, key.read) + " " +
                   during(from, to)},
              upper,
              lower});
@@ -187,10 +188,10 @@ private:
                       });
     }
 
-    // A mark on the lane's edge where each fill off the scale starts: on the
+    // A tick on the lane's edge where each fill off the scale starts: on the
     // top edge above a full tank, on the bottom edge below an empty one and
     // for NaN, which lies nowhere.
-    void placeOffScaleMarks() {
+    void placeOffScaleTicks() {
         forEachRun<std::uint32_t>(
             samples_, run_.end,
             [](const std::optional<CarState>& state) {
@@ -206,9 +207,9 @@ private:
                 const std::string value = "fill " + percent(fill);
                 lane_.offScale.push_back(
                     {x, edge, above, name_ + " " + value + ", off the scale " + during(from, to)});
-                const double markTop = above ? edge : edge - offScaleMarkHeight;
-                rooms_.takeLine({x - offScaleMarkHalfWidth, x + offScaleMarkHalfWidth, markTop,
-                                 markTop + offScaleMarkHeight});
+                const double tickTop = above ? edge : edge - offScaleTickHeight;
+                rooms_.takeLine({x - offScaleTickHalfWidth, x + offScaleTickHalfWidth, tickTop,
+                                 tickTop + offScaleTickHeight});
                 offScaleLabels_.push_back(
                     {x, layout_.x(to), above, value + ", off the scale", percent(fill)});
             });
@@ -246,16 +247,16 @@ private:
         return false;
     }
 
-    // Each label right of its mark, inside its span or past it, in the words
+    // Each label right of its tick, inside its span or past it, in the words
     // that fit; the longer words first.
     void placeOffScaleLabels() {
         constexpr double reach = 220;
-        for (const OffScaleLabel& mark : offScaleLabels_) {
-            const double from = mark.x + offScaleMarkHalfWidth + 1;
-            const double to = std::min(std::max(mark.right, from + reach), plotRight);
-            const LaneRooms::Slot edge = mark.above ? LaneRooms::Top : LaneRooms::Bottom;
+        for (const OffScaleLabel& label : offScaleLabels_) {
+            const double from = label.x + offScaleTickHalfWidth + 1;
+            const double to = std::min(std::max(label.right, from + reach), plotRight);
+            const LaneRooms::Slot edge = label.above ? LaneRooms::Top : LaneRooms::Bottom;
             placeWords(
-                {mark.text, mark.shortText}, from, to, [&](double) { return from + 2; },
+                {label.text, label.shortText}, from, to, [&](double) { return from + 2; },
                 {edge, LaneRooms::Middle}, paintColour(Paint::FillLine));
         }
     }

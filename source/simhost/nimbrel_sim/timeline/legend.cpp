@@ -126,7 +126,7 @@ void TimelineLegend::drawSwatch(SvgDocument& svg, const Item& item, double top) 
         }
         case Swatch::OffScale:
             svg.line(left, top, left + swatchWidth, top, fillLineStyle());
-            drawOffScaleMark(svg, centre, top, true, {});
+            drawOffScaleTick(svg, centre, top, true, {});
             break;
         case Swatch::Command:
             svg.line(centre, top - 1, centre, top + swatchHeight + 1, commandLineStyle());

@@ -29,8 +29,8 @@ ContextState contextStateOf(const WatchedContext& watched) {
     ContextState state{watched.kind, watched.eventPresent, watched.plugin, {0, 0}, {}};
     if (isNimbrel(watched.plugin)) {
         state.range = watched.range;
-        state.rangeSource = rangeVariableText(watched.rangeVariable);
-        state.rangeSourceRead = !rangeTextRefused(watched);
+        state.rangeVariableText = quotedRangeVariableText(watched.rangeVariableText);
+        state.rangeVariableTextRead = !rangeVariableTextRefused(watched);
     }
     return state;
 }
@@ -45,8 +45,8 @@ bool ContextState::rangeActive() const {
 bool ContextState::operator==(const ContextState& other) const {
     return kind == other.kind && eventPresent == other.eventPresent && plugin == other.plugin &&
            (!isNimbrel(plugin) ||
-            (sameRange(range, other.range) && rangeSource == other.rangeSource &&
-             rangeSourceRead == other.rangeSourceRead));
+            (sameRange(range, other.range) && rangeVariableText == other.rangeVariableText &&
+             rangeVariableTextRead == other.rangeVariableTextRead));
 }
 
 TimelineRecorder::TimelineRecorder(std::string name, Session& session)

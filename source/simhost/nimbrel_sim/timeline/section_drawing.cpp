@@ -106,7 +106,7 @@ void drawGrid(const Section& section, double top) {
 }
 
 // The band's edges go over the hatch of the hidden spans, which covers the
-// band's colour; the fill's line and marks over them.
+// band's colour; the fill's line and its off-scale ticks over them.
 void drawLines(const Section& section, const LaneLayout& lane) {
     SvgDocument& svg = section.svg;
     svg.path(lane.bandEdges, std::string("stroke=\"") + paintColour(Paint::BandEdge) + "\"");
@@ -114,8 +114,8 @@ void drawLines(const Section& section, const LaneLayout& lane) {
     svg.path(lane.dottedLine, nullLineStyle());
     section.shown.fillLine = section.shown.fillLine || !lane.solidLine.empty();
     section.shown.nullLine = section.shown.nullLine || !lane.dottedLine.empty();
-    for (const LaneLayout::OffScaleMark& mark : lane.offScale) {
-        drawOffScaleMark(svg, mark.x, mark.edge, mark.above, mark.tooltip);
+    for (const LaneLayout::OffScaleTick& tick : lane.offScale) {
+        drawOffScaleTick(svg, tick.x, tick.edge, tick.above, tick.tooltip);
         section.shown.offScale = true;
     }
 }

@@ -51,11 +51,11 @@ std::string stopLineStyle() {
     return std::string("stroke=\"") + paintColour(Paint::Stop) + "\" stroke-width=\"2\"";
 }
 
-void drawOffScaleMark(SvgDocument& svg, double x, double edgeY, bool upwards,
+void drawOffScaleTick(SvgDocument& svg, double x, double edgeY, bool upwards,
                       std::string_view tooltip) {
-    const double base = upwards ? edgeY + offScaleMarkHeight : edgeY - offScaleMarkHeight;
-    svg.polygon(px(x - offScaleMarkHalfWidth) + "," + px(base) + " " +
-                    px(x + offScaleMarkHalfWidth) + "," + px(base) + " " + px(x) + "," + px(edgeY),
+    const double base = upwards ? edgeY + offScaleTickHeight : edgeY - offScaleTickHeight;
+    svg.polygon(px(x - offScaleTickHalfWidth) + "," + px(base) + " " +
+                    px(x + offScaleTickHalfWidth) + "," + px(base) + " " + px(x) + "," + px(edgeY),
                 fillStyle(paintColour(Paint::FillLine)), tooltip);
 }
 

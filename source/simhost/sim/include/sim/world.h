@@ -3,11 +3,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "bakkesmod/wrappers/CVarManagerWrapper.h"
@@ -67,16 +65,18 @@ struct CVar {
     std::vector<Hook> hooks;
 };
 
-namespace detail {
-struct WrapperAccess;
-}
+struct WorldState;
 
 // The simulated game and host services behind the SDK wrappers: the kind of
 // game running, its event and cars, one-shot timers on a virtual clock, and
 // console variables. The game wrapper, the console-variable manager and the
-// car list carry the world's address; the other wrappers carry the address of
-// the actor or variable they stand for. One world exists at a time, and the
-// wrappers count themselves, and record their faults, in it.
+// car list carry the address of the world's state; the other wrappers carry
+// the address of the actor or variable they stand for. One world exists at a
+// time, and the wrappers count themselves, and record their faults, in it.
+//
+// This is the world's interface only: its state (sim/private/sim/world_state.h)
+// is the SDK library's own, so that a change to it rebuilds that library
+// alone, and not the programs and tests that use the world.
 class SIM_API World {
 public:
     // Throws std::logic_error while another world exists.
@@ -89,29 +89,29 @@ public:
     static World* activeOrNull();
 
     // The host's handles, to fill into a plug-in object.
-    std::shared_ptr<GameWrapper> gameWrapper() const { return gameWrapper_; }
-    std::shared_ptr<CVarManagerWrapper> cvarManager() const { return cvarManager_; }
+    std::shared_ptr<GameWrapper> gameWrapper() const;
+    std::shared_ptr<CVarManagerWrapper> cvarManager() const;
 
     // --- game state ---
-    void setGameKind(GameKind kind) { gameKind_ = kind; }
-    GameKind gameKind() const { return gameKind_; }
-    void setEventPresent(bool present) { eventPresent_ = present; }
-    bool eventPresent() const { return eventPresent_; }
+    void setGameKind(GameKind kind);
+    GameKind gameKind() const;
+    void setEventPresent(bool present);
+    bool eventPresent() const;
 
     // Replaces the event's cars by `count` present cars, each with a boost
     // component at fill 0 and both flags 0.
     void setCarCount(int count);
-    int carCount() const { return static_cast<int>(cars_.size()); }
+    int carCount() const;
     // How many times setCarCount has replaced the cars, so that an observer
     // sees a replacement even when the count stays the same.
-    std::uint64_t carsGeneration() const { return carsGeneration_; }
+    std::uint64_t carsGeneration() const;
     // Throws std::out_of_range for an index outside the list.
     Car& car(int index);
     void setBoostFill(int index, float fill);  // gives the car a boost component if it lacks one
     void removeBoost(int index);
 
     // --- clock and timers ---
-    Micros now() const { return now_; }
+    Micros now() const;
     // Runs every timer that falls due within `duration`, in due order (ties in
     // the order they were scheduled), including timers scheduled meanwhile;
     // the clock then stands at the end of the duration.
@@ -133,7 +133,7 @@ public:
     // nothing to schedule them; a callable too big for std::function's own
     // buffer is still allocated by the code that makes it.
     void reserveTimers(std::size_t count);
-    std::size_t pendingTimers() const { return timers_.size(); }
+    std::size_t pendingTimers() const;
     std::vector<Micros> pendingDueTimes() const;
 
     // --- console variables ---
@@ -147,30 +147,31 @@ public:
     void hook(CVar& cvar, ChangeCallback callback);
     std::vector<std::string> cvarNames() const;
 
-    void setHostBehaviour(const HostBehaviour& behaviour) { behaviour_ = behaviour; }
-    const HostBehaviour& hostBehaviour() const { return behaviour_; }
+    void setHostBehaviour(const HostBehaviour& behaviour);
+    const HostBehaviour& hostBehaviour() const;
 
     // --- module ownership ---
     // An owner that no one has used yet.
-    OwnerId newOwner() { return nextOwner_++; }
-    OwnerId currentOwner() const { return currentOwner_; }
+    OwnerId newOwner();
+    OwnerId currentOwner() const;
     // While alive, timers and callbacks registered are tagged with `owner`.
     class SIM_API OwnerScope {
     public:
         OwnerScope(World& world, OwnerId owner);
+        OwnerScope(WorldState& state, OwnerId owner);
         OwnerScope(const OwnerScope&) = delete;
         OwnerScope& operator=(const OwnerScope&) = delete;
         ~OwnerScope();
 
     private:
-        World& world_;
+        WorldState& state_;
         OwnerId saved_;
     };
     // Drops the timers and change callbacks that `owner` registered.
     void dropOwnedBy(OwnerId owner);
 
     // --- instrumentation ---
-    Instrumentation& stats() { return stats_; }
+    Instrumentation& stats();
     // Sees every SDK call, after it is counted; none by default.
     void setCallObserver(std::function<void(const CallRecord&)> observer);
     // Runs after each timer callback returns, the clock at its due time;
@@ -179,66 +180,13 @@ public:
 
     // --- host faults ---
     // Every fault so far, oldest first.
-    const std::vector<FaultRecord>& faults() const { return faults_; }
+    const std::vector<FaultRecord>& faults() const;
     // The faults so far, which the world then forgets: for a test that makes
     // them on purpose.
-    std::vector<FaultRecord> takeFaults() { return std::exchange(faults_, {}); }
+    std::vector<FaultRecord> takeFaults();
 
 private:
-    // What only the SDK's wrappers do: record their calls and faults, and find
-    // the event's actor and a car.
-    friend struct detail::WrapperAccess;
-    // Inline: the wrappers record every call, and most runs observe none.
-    void record(Call call, const Target& target, double number, std::string_view text) {
-        stats_.countCall(call);
-        if (observer_)
-            observe(call, target, number, text);
-    }
-    void observe(Call call, const Target& target, double number, std::string_view text);
-    [[noreturn]] void fault(Call call, std::string target, std::string message);
-    // A call on a null wrapper, called `target` in messages ("null car"):
-    // recorded as a call, with `number`, as every call is, and then as the
-    // fault it is.
-    [[noreturn]] void nullCall(Call call, std::string target, double number);
-    static std::string nullCallMessage(Call call, std::string_view target);
-    Actor& event() { return event_; }
-
-    template <class GoOn>
-    bool advanceAsking(Micros duration, GoOn goOn);
-
-    CVar& addCvar(const std::string& name, std::string value);
-    std::string callbackText(const CVar& cvar, const std::string& previous) const;
-
-    struct Timer {
-        OwnerId owner;
-        std::function<void(GameWrapper*)> callback;
-    };
-
-    GameKind gameKind_ = GameKind::None;
-    bool eventPresent_ = true;
-    Actor event_;
-    std::vector<std::unique_ptr<Car>> cars_;
-    std::uint64_t carsGeneration_ = 0;
-
-    Micros now_ = 0;
-    std::uint64_t nextTimerSequence_ = 0;
-    using Timers = std::map<std::pair<Micros, std::uint64_t>, Timer>;
-    Timers timers_;
-    std::vector<Timers::node_type> spareTimers_;
-
-    std::map<std::string, std::unique_ptr<CVar>, std::less<>> cvars_;
-
-    HostBehaviour behaviour_;
-
-    OwnerId currentOwner_ = 0;
-    OwnerId nextOwner_ = 1;
-    Instrumentation stats_;
-    std::function<void(const CallRecord&)> observer_;
-    std::function<void()> timerObserver_;
-    std::vector<FaultRecord> faults_;
-
-    std::shared_ptr<GameWrapper> gameWrapper_;
-    std::shared_ptr<CVarManagerWrapper> cvarManager_;
+    std::unique_ptr<WorldState> state_;
 };
 
 // Reads a console variable's text as the host's bool: true when the whole

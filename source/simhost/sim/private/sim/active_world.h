@@ -1,7 +1,7 @@
 // The world that exists, for the SDK library's own code only.
 #pragma once
 
-#include "sim/world.h"
+#include "sim/world_state.h"
 
 namespace sim::detail {
 
@@ -9,6 +9,6 @@ namespace sim::detail {
 // library keeps to itself is read in one instruction, where
 // World::activeOrNull, exported, is a call through the library's own table
 // of imports.
-inline World* activeWorld = nullptr;
+inline WorldState* activeWorld = nullptr;
 
 }  // namespace sim::detail

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "module_host/module_host.h"
-#include "session/change_detector.h"
 #include "session/plugin_view.h"
 #include "session/session_observer.h"
 #include "sim/world.h"
@@ -18,6 +17,8 @@
 namespace nimbrel_sim {
 
 using module_host::HostError;
+
+class ChangeDetector;
 
 // The host side of one session: the simulated game and the module, loaded from
 // the file that --module or `load PATH` names.
@@ -58,7 +59,7 @@ public:
     Observer& observe(Arguments&&... arguments) {
         auto observer = std::make_unique<Observer>(std::forward<Arguments>(arguments)...);
         Observer& added = *observer;
-        detector().addObserver(added);
+        watchWith(added);
         observers_.push_back(std::move(observer));
         return added;
     }
@@ -70,14 +71,15 @@ public:
     void stopObserving();
 
 private:
-    ChangeDetector& detector();
+    // The change detector feeds `observer` from now on; the first one starts it.
+    void watchWith(SessionObserver& observer);
 
     // Declared first: the world outlives the module and the plug-in object,
     // which hold pieces of it.
     sim::World world_;
     std::filesystem::path defaultModule_;
     module_host::ModuleHost module_;
-    std::optional<ChangeDetector> detector_;
+    std::unique_ptr<ChangeDetector> detector_;  // from the first observer on
     std::vector<std::unique_ptr<SessionObserver>> observers_;
     std::ostream* output_ = nullptr;
 };

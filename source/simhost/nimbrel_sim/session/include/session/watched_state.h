@@ -44,14 +44,14 @@ struct WatchedContext {
     // Read only from a NimbrelPlugin; 0-0 otherwise.
     RangeView range{0, 0};
     // The text of the variable the range is read from, while it exists.
-    std::optional<std::string> rangeVariable;
+    std::optional<std::string> rangeVariableText;
 
     bool operator==(const WatchedContext& other) const;
 };
 
 // A NimbrelPlugin holds a range that its variable's text does not give: the
 // plug-in did not take the text, which left the range as it was.
-bool rangeTextRefused(const WatchedContext& context);
+bool rangeVariableTextRefused(const WatchedContext& context);
 
 // How the game sees a car from its two flags: hidden when both are 1, shown
 // when both are 0, and half hidden for any other pair.

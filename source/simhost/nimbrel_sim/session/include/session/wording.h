@@ -49,16 +49,17 @@ StripWords pluginStripWords(PluginState state, bool acting);
 // take, the words do not read as if the text gave the range: range 10-20 %;
 // nimbrel_boost_range "(30;40)" not read.
 std::string rangeText(const WatchedContext& context);
-// The same with the variable's text as rangeVariableText gave it, or none
-// when that is empty, and whether the plug-in took it.
-std::string rangeText(const RangeView& range, std::string_view variableText, bool read = true);
+// The same with the variable's text as quotedRangeVariableText gave it, or
+// none when that is empty, and whether the plug-in took it.
+std::string rangeText(const RangeView& range, std::string_view quotedVariableText,
+                      bool read = true);
 // What --events says of a new text that left the range as it was, taken or
 // not: range stays 10-20 % (nimbrel_boost_range "(30;40)" not read).
 std::string rangeStaysText(const WatchedContext& context);
 // The range variable's text, quoted and cut as rangeText shows it, or an
 // empty string while no such variable exists.
-std::string rangeVariableText(sim::World& world);
+std::string quotedRangeVariableText(sim::World& world);
 // The same of the variable's text, or of none.
-std::string rangeVariableText(const std::optional<std::string>& value);
+std::string quotedRangeVariableText(const std::optional<std::string>& value);
 
 }  // namespace nimbrel_sim

@@ -7,10 +7,10 @@
 
 namespace nimbrel_sim {
 
-// The text in double quotes, written with the escapes that scripts use
-// (\t \n \v \f \r \0 \\ \xHH) wherever a byte is not printable ASCII (and
-// \x22 for a quote), cut after `limit` bytes with a note of the full length,
-// so that any text prints safely on one line.
+// The text in double quotes, written with the escapes that scripts use (the
+// table textEscapes, and \xHH for any other byte) wherever a byte is not
+// printable ASCII (and \x22 for a quote), cut after `limit` bytes with a
+// note of the full length, so that any text prints safely on one line.
 //
 // This is the quoting of what nimbrel-sim prints. The host's errors quote a
 // module's texts by a rule of their own (module_host::quotedModuleText), and

@@ -15,19 +15,21 @@ namespace nimbrel_sim {
 
 class Session;
 
-// What holds for every car at once, as the picture keeps it: the game, its
-// event and the plug-in.
+// What holds for every car at once, as the picture keeps it: the session's
+// WatchedContext, in a copy that stays small, since every change of the
+// context keeps one.
 struct ContextState {
     sim::GameKind kind;
     bool eventPresent;
     PluginState plugin;
     // All three meaningful while a NimbrelPlugin is held: the range, the text
-    // of the variable it was read from, quoted and cut as people read it
-    // (empty while the variable does not exist), and whether the plug-in
-    // took that text (see rangeTextRefused).
+    // of the variable it was read from, and whether the plug-in took that
+    // text (see rangeVariableTextRefused). The text is kept quoted and cut,
+    // as people read it (empty while the variable does not exist), so that a
+    // text of megabytes is not stored in every sample.
     RangeView range;
-    std::string rangeSource;
-    bool rangeSourceRead = true;
+    std::string rangeVariableText;
+    bool rangeVariableTextRead = true;
 
     // The plug-in acts on the cars: it runs, in an offline match with an event.
     bool rangeActive() const;

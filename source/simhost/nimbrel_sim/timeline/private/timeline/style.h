@@ -73,9 +73,9 @@ inline constexpr double commandMarkerHeight = 7;
 
 // A small triangle whose tip touches a lane's edge at `edgeY` from inside:
 // the fill at `x` lies beyond that edge, off the scale.
-void drawOffScaleMark(SvgDocument& svg, double x, double edgeY, bool upwards,
+void drawOffScaleTick(SvgDocument& svg, double x, double edgeY, bool upwards,
                       std::string_view tooltip);
-inline constexpr double offScaleMarkHeight = 7;
-inline constexpr double offScaleMarkHalfWidth = 4.5;
+inline constexpr double offScaleTickHeight = 7;
+inline constexpr double offScaleTickHalfWidth = 4.5;
 
 }  // namespace nimbrel_sim

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "script/errors.h"
 #include "text/quoting.h"
@@ -42,9 +43,11 @@ constexpr Text joined(std::string_view head, const Rows& rows, Part part,
 }
 
 // A text made while compiling, so that the command table can hold a usage
-// made from another table; one too long for it does not build.
+// or a description made from another table; one too long for it does not
+// build.
+template <std::size_t Capacity = 128>
 struct BuiltText {
-    std::array<char, 128> chars{};
+    std::array<char, Capacity> chars{};
     std::size_t size = 0;
 
     constexpr BuiltText& operator+=(std::string_view text) {
@@ -56,6 +59,16 @@ struct BuiltText {
 };
 
 inline constexpr auto byName = [](const auto& row) { return nameOf(row); };
+
+// The names of `rows`, in their order.
+template <class Rows>
+std::vector<std::string> namesOf(const Rows& rows) {
+    std::vector<std::string> names;
+    names.reserve(std::size(rows));
+    for (const auto& row : rows)
+        names.emplace_back(nameOf(row));
+    return names;
+}
 
 // The row of `rows` that `name` names; null for none.
 template <class Rows>

@@ -42,9 +42,9 @@ struct LaneLayout {
         Span span;
         const HiddenLook* look;
     };
-    // A fill off the scale starts at `x`: its mark's tip touches the lane's
+    // A fill off the scale starts at `x`: its tick's tip touches the lane's
     // edge at `edge`, above a full tank or below an empty one.
-    struct OffScaleMark {
+    struct OffScaleTick {
         double x;
         double edge;
         bool above;
@@ -59,7 +59,7 @@ struct LaneLayout {
     // list, dotted while the list holds a null in its place.
     std::string solidLine;
     std::string dottedLine;
-    std::vector<OffScaleMark> offScale;
+    std::vector<OffScaleTick> offScale;
     // The hidden spans' tags, the off-scale fills' labels and the notes, in
     // the order they found room.
     std::vector<PlacedLabel> labels;

@@ -6,8 +6,8 @@
 
 namespace nimbrel_sim {
 
-// Turns the escapes \t \n \v \f \r \0 \\ and \xHH of a script's text into the
-// bytes they stand for; any other backslash throws ScriptError.
+// Turns the escapes of a script's text (the table textEscapes, and \xHH) into
+// the bytes they stand for; any other backslash throws ScriptError.
 std::string unescapeText(std::string_view text);
 
 }  // namespace nimbrel_sim

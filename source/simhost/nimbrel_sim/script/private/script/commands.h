@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ostream>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,7 +15,10 @@ namespace nimbrel_sim {
 class Messages;
 class Session;
 
-struct CommandContext {
+// Where a command runs: the session it acts on, where its output and its
+// warnings go, and where it stands in the script. (The session's context is
+// another thing: the game and the plug-in, as its observers see them.)
+struct CommandSite {
     Session& session;
     std::ostream& out;
     const Messages& messages;  // for warnings: the command goes on
@@ -38,10 +42,15 @@ public:
 // The most cars an event may have; far more than any match.
 inline constexpr int maximumCars = 1000;
 
+// The commands' names, and those of expect's sub-commands, in the order of
+// their tables.
+std::vector<std::string> commandNames();
+std::vector<std::string> expectationNames();
+
 // Runs one script command. Throws ScriptError for an unknown command or bad
 // arguments, HostError for what the host refuses, ExpectationFailure for an
 // `expect` that does not hold, RunInterrupted for a run that an interrupt
 // stopped (see InterruptCatcher).
-void runCommand(CommandContext& context, std::string_view line, const std::vector<Word>& words);
+void runCommand(CommandSite& site, std::string_view line, const std::vector<Word>& words);
 
 }  // namespace nimbrel_sim
