@@ -36,11 +36,11 @@ foreach(artifact_zip IN ITEMS win64:win64 win64:win64-debug-symbols
     endforeach()
 
     # sha256sum's lines: the hash, a space, a space or '*', the file's name.
+    # file(STRINGS) leaves out the carriage returns of lines written on Windows.
     file(STRINGS "${folder}/SHA256SUMS" lines)
     set(expected "")
     set(count 0)
     foreach(line IN LISTS lines)
-        string(REGEX REPLACE "\r$" "" line "${line}")
         if(line MATCHES "^([0-9A-Fa-f]+) [ *](.*)$" AND CMAKE_MATCH_2 STREQUAL name)
             string(TOLOWER "${CMAKE_MATCH_1}" expected)
             math(EXPR count "${count} + 1")
